@@ -1,0 +1,41 @@
+# Kelvaro: `make run` starts the program on the demo catalogue, `make test` runs every test.
+BUILD      ?= build
+BUILD_ASAN ?= build-asan
+DEMO_DIR   ?= $(BUILD)/demo-catalogue
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test sanitize bench screenshots clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD)
+
+run: build
+	tools/run-demo.sh $(BUILD) $(DEMO_DIR)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+
+sanitize: deps
+	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARO_SANITIZE=ON
+	cmake --build $(BUILD_ASAN)
+	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j4
+
+bench: build
+	tools/run-bench.sh $(BUILD)
+
+screenshots: build
+	tools/screenshot.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN)

@@ -1,0 +1,44 @@
+// Kelvaro: a home catalogue of CD and DVD disks and of who borrowed them.
+#include "Catalogue.h"
+#include "MainWindow.h"
+#include "Program.h"
+#include "QtPorts.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvaro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvaro"));
+
+    // Standard buttons and dialogs read "Да", "Нет", "Отмена".
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
+
+    // Small enough for the captions of the fixed-size windows.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+
+    Catalogue catalogue(QDir::currentPath());
+    MessageBoxPrompts prompts;
+    SilentSounds sounds;
+    ProcessLauncher launcher;
+    SystemClock clock;
+    Services services{catalogue, prompts, sounds, launcher, clock};
+
+    services.reportWrite(catalogue.ensureDisksFolder());
+
+    Program program(services);
+    program.form1->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,9 @@
+#include "SkinsWindow.h"
+
+#include "WindowKit.h"
+
+TForm12::TForm12(QWidget *parent) : QWidget(parent)
+{
+    windowkit::setupWindow(this, QStringLiteral("Form12"), QStringLiteral("Скины"), 250, 200,
+                           windowkit::TitleButtons::Close);
+}

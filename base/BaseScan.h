@@ -1,0 +1,37 @@
+// The refresh's pass over every record: who holds which disk, and the others' disks.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Catalogue;
+
+struct DebtorRow {
+    QString debtor, disk, given, until;
+};
+
+struct OthersRow {
+    QString disk, owner, type, debtor, given, until;
+};
+
+struct BaseScanResult {
+    QList<DebtorRow> debtors; // one per lent disk, in list order
+    QList<OthersRow> others;  // one per another's disk, in list order
+};
+
+// Reads the record of every name, in order. Missing records count nowhere.
+BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names);
+
+struct OverdueWarning {
+    enum class Kind { Overdue, NotADate };
+    Kind kind;
+    QString debtor, disk, until;
+    // The box text: "<debtor> должен вернуть диск <disk>", or ours for a bad date.
+    QString text() const;
+};
+
+// Rows whose until date is today or earlier, and rows whose until text is not a date,
+// in table order. "Бессрочно" and empty until texts are skipped.
+QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today);

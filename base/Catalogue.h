@@ -1,0 +1,65 @@
+// The data folder: list files, disk records and information files, all in one place.
+#pragma once
+
+#include "DiskRecord.h"
+#include "PathResolver.h"
+#include "Status.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Canonical spellings of the data files.
+inline const QString kBaseList = QStringLiteral("Base.lst");
+inline const QString kTypeList = QStringLiteral("Type.lst");
+inline const QString kDebtorList = QStringLiteral("Dolg.lst");
+inline const QString kOwnerList = QStringLiteral("KVH.lst");
+inline const QString kDisksFolder = QStringLiteral("Disks");
+
+class Catalogue {
+public:
+    explicit Catalogue(const QString &rootDir);
+
+    QString root() const { return m_resolver.root(); }
+    void setRoot(const QString &rootDir) { m_resolver.setRoot(rootDir); }
+
+    // Absolute path of a file of the data folder, whatever the case of its name on disk.
+    QString path(const QString &relative) const { return m_resolver.resolve(relative); }
+    QString recordPath(const QString &disk) const;
+    QString informationPath(const QString &disk) const;
+
+    // Creates the Disks folder when it is missing.
+    Status ensureDisksFolder() const;
+
+    // List files ("Base.lst", "type.lst", ...): nothing when the file cannot be opened.
+    std::optional<QStringList> loadList(const QString &fileName) const;
+    QStringList readListOrEmpty(const QString &fileName) const;
+    Status writeList(const QString &fileName, const QStringList &entries) const;
+
+    // Records. A missing or unreadable record reads as an own disk without type or entries.
+    std::optional<QStringList> readRecordLines(const QString &disk) const;
+    DiskRecord readRecord(const QString &disk) const;
+    RecordState readRecordState(const QString &disk) const;
+    bool recordExists(const QString &disk) const;
+
+    Status createOwnRecord(const QString &disk, const QString &type) const;
+    Status createOthersRecord(const QString &disk, const QString &owner, const QString &type) const;
+    Status writeRecordLines(const QString &disk, const QStringList &lines) const;
+    // Appends to an existing record only; a missing one gives Status::Kind::RecordMissing.
+    Status appendEntry(const QString &disk, const LendingEntry &entry) const;
+
+    // Moves the record and the information file to the new name (a missing information file
+    // is skipped). A rename that only changes letter case keeps the files.
+    Status renameDisk(const QString &oldName, const QString &newName) const;
+    // Deletes the record and the information file; missing files are not an error.
+    Status deleteDiskFiles(const QString &disk) const;
+
+    // Information files: the text as saved, lines joined by CR LF; empty when missing.
+    QString readInformation(const QString &disk) const;
+    QStringList readInformationLines(const QString &disk) const;
+    Status writeInformation(const QString &disk, const QString &text) const;
+
+private:
+    PathResolver m_resolver;
+};

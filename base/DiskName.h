@@ -1,0 +1,35 @@
+// Disk names: the key of the catalogue and the stem of its file names.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace diskname {
+
+// The six characters a name never holds, in the order the messages list them.
+inline const QString kRefused = QStringLiteral("/\\?\"*:");
+
+enum class Problem {
+    None,
+    Empty,
+    RefusedCharacter, // one of the six
+    Taken,            // in the list without regard to case
+    TooLong,          // Disks/<name>.dat would not fit the file system's 255 bytes
+    NotEncodable,     // a character outside code page 1251
+};
+
+qsizetype firstRefused(const QString &name); // -1 when none
+bool fitsFileSystem(const QString &name);     // "<name>.dat" within 255 bytes of UTF-8
+
+// Index of the first entry equal to name without regard to case, or -1.
+qsizetype indexIn(const QStringList &list, const QString &name);
+
+// Checks in this order: empty, refused character, not encodable, too long, taken.
+// `except` is an index of list to ignore (the disk being renamed), or -1.
+Problem check(const QString &name, const QStringList &list, qsizetype except = -1);
+
+// Our own texts for the problems that the dialogs have no message for.
+QString tooLongMessage(const QString &name);
+QString notEncodableMessage(const QString &text);
+
+} // namespace diskname

@@ -1,0 +1,29 @@
+// "Добавление чужого диска": records a disk borrowed from its owner.
+#pragma once
+
+#include <QWidget>
+
+struct Services;
+class Hub;
+class TForm2;
+
+class TForm7 : public QWidget {
+    Q_OBJECT
+public:
+    TForm7(Services &services, QWidget *parent = nullptr);
+    void setHub(Hub *hub) { m_hub = hub; }
+    void linkTypeTwin(TForm2 *twin) { m_twin = twin; }
+
+    // Menu "Чужой": Click sound, then show (or bring to the front).
+    void openCommand();
+    void setTypes(const QStringList &types);
+    QStringList types() const;
+    void addType(const QString &type);
+    void setOwners(const QStringList &owners);
+    QStringList owners() const;
+
+private:
+    Services &m_services;
+    Hub *m_hub = nullptr;
+    TForm2 *m_twin = nullptr;
+};

@@ -1,0 +1,10 @@
+// Today's date, replaceable in tests.
+#pragma once
+
+#include <QDate>
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() const = 0;
+};

@@ -1,0 +1,32 @@
+// The ports as the running program has them.
+#pragma once
+
+#include "Clock.h"
+#include "Launcher.h"
+#include "Prompts.h"
+#include "Sounds.h"
+
+class QWidget;
+
+class MessageBoxPrompts : public Prompts {
+public:
+    PromptAnswer show(const Prompt &prompt) override;
+};
+
+class SystemClock : public Clock {
+public:
+    QDate today() const override { return QDate::currentDate(); }
+};
+
+class ProcessLauncher : public Launcher {
+public:
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingDirectory) override;
+    bool openPath(const QString &path) override;
+};
+
+// Until sound themes are in place the program stays silent.
+class SilentSounds : public Sounds {
+public:
+    void play(int) override {}
+};

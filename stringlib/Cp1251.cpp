@@ -1,0 +1,106 @@
+#include "Cp1251.h"
+
+#include <array>
+
+namespace cp1251 {
+namespace {
+
+// Upper half of the code page, 0x80..0xFF.
+constexpr char16_t kHigh[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// Reverse map for the units U+0080..U+2122 that the code page holds; 0 means none.
+struct ReverseTable {
+    std::array<unsigned char, 0x2200> bytes{};
+    ReverseTable()
+    {
+        for (int i = 0; i < 128; ++i)
+            bytes[kHigh[i]] = static_cast<unsigned char>(0x80 + i);
+    }
+};
+
+const ReverseTable &reverse()
+{
+    static const ReverseTable table;
+    return table;
+}
+
+} // namespace
+
+char16_t decodeByte(unsigned char byte)
+{
+    return byte < 0x80 ? char16_t(byte) : kHigh[byte - 0x80];
+}
+
+int encodeUnit(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit;
+    if (unit >= reverse().bytes.size())
+        return -1;
+    const unsigned char b = reverse().bytes[unit];
+    return b ? int(b) : -1;
+}
+
+QString decode(const char *data, qsizetype size)
+{
+    QString out(size, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const auto *src = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = decodeByte(src[i]);
+    return out;
+}
+
+qsizetype firstUnencodable(const QString &text)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (encodeUnit(units[i]) < 0)
+            return i;
+    }
+    return -1;
+}
+
+bool appendEncoded(QByteArray &out, const QString &text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = out.data() + start;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = encodeUnit(units[i]);
+        if (b < 0) {
+            out.truncate(start);
+            return false;
+        }
+        dst[i] = char(b);
+    }
+    return true;
+}
+
+std::optional<QByteArray> encode(const QString &text)
+{
+    QByteArray out;
+    if (!appendEncoded(out, text))
+        return std::nullopt;
+    return out;
+}
+
+} // namespace cp1251

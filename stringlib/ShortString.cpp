@@ -1,0 +1,95 @@
+#include "ShortString.h"
+
+#include "Cp1251.h"
+#include "lexfold.h"
+
+#include <cstring>
+
+namespace lexfold {
+
+ShortString toShort(const QString &text)
+{
+    ShortString s{};
+    const qsizetype n = qMin<qsizetype>(text.size(), kShortMax);
+    s[0] = static_cast<unsigned char>(n);
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int b = cp1251::encodeUnit(units[i]);
+        s[size_t(i + 1)] = static_cast<unsigned char>(b < 0 ? '?' : b);
+    }
+    return s;
+}
+
+QString fromShort(const ShortString &s)
+{
+    return cp1251::decode(reinterpret_cast<const char *>(s.data() + 1), s[0]);
+}
+
+ShortString upCaseShort(const QString &text)
+{
+    ShortString src = toShort(text);
+    ShortString out{};
+    UpCaseStr(out.data(), src.data());
+    return out;
+}
+
+QString upCase(const QString &text)
+{
+    QString out = text;
+    char16_t *units = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype start = 0; start < text.size(); start += kShortMax) {
+        const qsizetype n = qMin<qsizetype>(text.size() - start, kShortMax);
+        ShortString chunk{};
+        chunk[0] = static_cast<unsigned char>(n);
+        bool any = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const int b = cp1251::encodeUnit(units[start + i]);
+            chunk[size_t(i + 1)] = static_cast<unsigned char>(b < 0 ? 0 : b);
+            any = any || b >= 0x61;
+        }
+        if (!any)
+            continue; // nothing the library could fold
+        UpCaseStr(chunk.data(), chunk.data());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (cp1251::encodeUnit(units[start + i]) >= 0)
+                units[start + i] = cp1251::decodeByte(chunk[size_t(i + 1)]);
+        }
+    }
+    return out;
+}
+
+bool sameKey(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && upCase(a) == upCase(b);
+}
+
+bool matchesFolded(const ShortString &foldedQuery, const QString &candidate)
+{
+    const ShortString c = upCaseShort(candidate);
+    return CompareStr(foldedQuery.data(), c.data()) != 0;
+}
+
+bool matches(const QString &query, const QString &candidate)
+{
+    return matchesFolded(upCaseShort(query), candidate);
+}
+
+QString version()
+{
+    ShortString s{};
+    GetVer(s.data());
+    return fromShort(s);
+}
+
+bool versionAccepted(const QString &versionText)
+{
+    const qsizetype dot = versionText.indexOf(u'.');
+    if (dot < 0)
+        return false;
+    bool okMajor = false, okMinor = false;
+    const int major = versionText.left(dot).toInt(&okMajor);
+    const int minor = versionText.mid(dot + 1).toInt(&okMinor);
+    return okMajor && okMinor && (major & 0xFF) != 0 && (minor & 0xFF) > 1;
+}
+
+} // namespace lexfold

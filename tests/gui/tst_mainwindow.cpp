@@ -1,0 +1,329 @@
+// The main window on a fixture folder: the refresh, the base scan, the overdue check,
+// the selection with its information panel and tooltip.
+#include "ProgramHarness.h"
+
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    static QString labelText(ProgramHarness &h, const char *name)
+    {
+        auto *l = h.main().findChild<QLabel *>(QString::fromLatin1(name));
+        return l ? l->text() : u"<no label>"_s;
+    }
+
+    // Today is 21.12.2026 in every harness.
+    static void writeCatalogue(const Fixture &f)
+    {
+        f.writeLines(u"Base.lst"_s, {u"Альбом"_s, u"Чужая игра"_s, u"Фильм"_s, u"Пропавший"_s,
+                                     u"Сегодня"_s, u"Завтра"_s, u"Кривая дата"_s, u"Энциклопедия"_s});
+        f.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s, u"01.02.2004"_s, u"Иванов"_s, u"Бессрочно"_s});
+        f.writeLines(u"Disks/Чужая игра.dat"_s, {u"Чужой"_s, u"Олег"_s, u"DVD"_s, u""_s, u""_s, u""_s,
+                                                 u"10.12.2026"_s, u"Петров"_s, u"20.12.2026"_s});
+        f.writeLines(u"Disks/Фильм.dat"_s, {u"DVD"_s, u"01.12.2026"_s, u"Анна"_s, u"Бессрочно"_s,
+                                            u"05.12.2026"_s, u""_s, u""_s});
+        f.writeLines(u"Disks/Сегодня.dat"_s, {u"CD-R"_s, u"01.12.2026"_s, u"Иванов"_s, u"21.12.2026"_s});
+        f.writeLines(u"Disks/Завтра.dat"_s, {u"CD-R"_s, u"01.12.2026"_s, u"Анна"_s, u"22.12.2026"_s});
+        f.writeLines(u"Disks/Кривая дата.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Сидоров"_s, u"к Новому году"_s});
+        f.writeLines(u"Disks/Энциклопедия.dat"_s, {u"Чужой"_s, u"Библиотека"_s, u"CD"_s, u""_s, u""_s, u""_s});
+    }
+
+private Q_SLOTS:
+    void refreshCountsListsAndWarns()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start(true);
+
+        QCOMPARE(h.main().windowTitle(), u"Добро пожаловать в Kelvaro"_s);
+        QCOMPARE(h.main().listedDisks(), h.main().baseList());
+        QCOMPARE(h.main().baseList().size(), 8);
+        QCOMPARE(labelText(h, "Label12"), u"8/8"_s);
+        // Альбом, Чужая игра, Сегодня, Завтра, Кривая дата are lent; Фильм was taken back.
+        QCOMPARE(labelText(h, "Label10"), u"5"_s);
+        QCOMPARE(labelText(h, "Label14"), u"21.12.2026"_s);
+
+        const QList<DebtorRow> rows = h.main().debtorRows();
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[1].debtor, u"Петров"_s);
+        QCOMPARE(rows[1].disk, u"Чужая игра"_s);
+        QCOMPARE(rows[1].given, u"10.12.2026"_s);
+        QCOMPARE(rows[1].until, u"20.12.2026"_s);
+
+        // Overdue: Чужая игра (yesterday) and Сегодня (today); a bad date warns and goes on.
+        QCOMPARE(h.prompts.texts(),
+                 (QStringList{u"Петров должен вернуть диск Чужая игра"_s,
+                              u"Иванов должен вернуть диск Сегодня"_s,
+                              overdueLoans({{u"Сидоров"_s, u"Кривая дата"_s, u"01.12.2026"_s, u"к Новому году"_s}},
+                                           h.clock.date)
+                                  .value(0)
+                                  .text()}));
+        QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
+        QCOMPARE(h.prompts.shown[0].title, QString());
+        QCOMPARE(h.prompts.shown[0].buttons, PromptButtons::Ok);
+        QVERIFY(h.prompts.shown[2].text.contains(u"к Новому году"_s));
+        QVERIFY(h.prompts.shown[2].text.contains(u"Кривая дата"_s));
+        QCOMPARE(h.sounds.played, (QList<int>{EventSound::DiskAlert, EventSound::DiskAlert}));
+
+        // The tables of the debtors and others' disks windows.
+        auto *debtors = h.program->form5->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        auto *others = h.program->form6->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        QVERIFY(debtors && others);
+        QCOMPARE(debtors->model()->rowCount(), 5);
+        QCOMPARE(others->model()->rowCount(), 2);
+        QCOMPARE(others->model()->index(0, 0).data().toString(), u"Чужая игра"_s);
+        QCOMPARE(others->model()->index(0, 3).data().toString(), u"Петров"_s);
+        QCOMPARE(others->model()->index(1, 3).data().toString(), QString());
+    }
+
+    void overdueCheckOffWarnsNothing()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        h.action("N19")->setChecked(false);
+        h.main().refresh();
+        QVERIFY(h.prompts.shown.isEmpty());
+        QVERIFY(h.sounds.played.isEmpty());
+    }
+
+    void firstStartInEmptyFolder()
+    {
+        ProgramHarness h;
+        h.start(true);
+        QVERIFY(h.fixture.exists(u"Base.lst"_s));
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray());
+        for (const QString &list : {u"Type.lst"_s, u"Dolg.lst"_s, u"KVH.lst"_s})
+            QVERIFY2(h.fixture.exists(list), qPrintable(list));
+        QCOMPARE(labelText(h, "Label10"), u"0"_s);
+        QCOMPARE(labelText(h, "Label12"), u"0/0"_s);
+        QVERIFY(h.prompts.shown.isEmpty());
+    }
+
+    void deletedBaseListIsWrittenBackFromMemory()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"base.lst"_s, {u"A"_s, u"B"_s});
+        h.start();
+        QCOMPARE(h.main().baseList(), (QStringList{u"A"_s, u"B"_s}));
+        QVERIFY(QFile::remove(h.fixture.path(u"base.lst"_s)));
+        h.main().refresh();
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"A"_s, u"B"_s}));
+        QCOMPARE(h.main().listedDisks(), (QStringList{u"A"_s, u"B"_s}));
+    }
+
+    void selectionFillsThePanel_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QStringList>("labels"); // Label6, Label8, Label2, Label4, Label15, Label16, Label17
+        QTest::newRow("own lent") << u"Альбом"_s
+                                  << QStringList{u"CD"_s, u"01.02.2004"_s, u"Бессрочно"_s, u"Иванов"_s, u""_s, u""_s, u""_s};
+        QTest::newRow("own taken back") << u"Фильм"_s
+                                        << QStringList{u"DVD"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("another's lent")
+            << u"Чужая игра"_s
+            << QStringList{u"DVD"_s, u"10.12.2026"_s, u"20.12.2026"_s, u"Петров"_s, u"Чужой диск !!!"_s,
+                           u"Хозяин : "_s, u"Олег"_s};
+        QTest::newRow("missing record") << u"Пропавший"_s
+                                        << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
+    }
+
+    void selectionFillsThePanel()
+    {
+        QFETCH(QString, disk);
+        QFETCH(QStringList, labels);
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        // Something else first, so stale values would show.
+        QVERIFY(h.main().selectInList(u"Чужая игра"_s));
+        QVERIFY(h.main().selectInList(disk));
+        QCOMPARE(h.main().currentDisk(), disk);
+        QCOMPARE(h.main().findChild<QGroupBox *>(u"GroupBox2"_s)->title(), disk);
+        const char *names[] = {"Label6", "Label8", "Label2", "Label4", "Label15", "Label16", "Label17"};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(labelText(h, names[i]), labels[i]);
+    }
+
+    void currentDiskSurvivesRefresh()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        QVERIFY(h.main().selectInList(u"фильм"_s)); // found without regard to case
+        QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
+        h.main().refresh();
+        QVERIFY(!h.main().hasSelection());
+        QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
+    }
+
+    void clickingTheListRunsTheSelection()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        auto *box = h.main().findChild<QListView *>(u"DiskBox"_s);
+        QVERIFY(box);
+        const QModelIndex third = box->model()->index(2, 0);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(third).center());
+        QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
+        QCOMPARE(labelText(h, "Label6"), u"DVD"_s);
+    }
+
+    void tooltipLimits_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("infoLines");
+        QTest::addColumn<QString>("expected");
+        auto lines = [](int n) {
+            QStringList l{u"Диск"_s};
+            for (int i = 1; i <= n; ++i)
+                l << u"строка %1"_s.arg(i);
+            return l;
+        };
+        QTest::newRow("limit 1: name alone") << 1 << 5 << u"Диск"_s;
+        QTest::newRow("limit 2: name and dots") << 2 << 5 << u"Диск\n..."_s;
+        QTest::newRow("limit 2, no information") << 2 << 0 << u"Диск"_s;
+        QTest::newRow("limit 10, 8 lines") << 10 << 8 << lines(8).join(u'\n');
+        QTest::newRow("limit 10, 9 lines") << 10 << 9 << (lines(8) << u"..."_s).join(u'\n');
+        QTest::newRow("limit 10, 20 lines") << 10 << 20 << (lines(8) << u"..."_s).join(u'\n');
+        QTest::newRow("limit 15, 3 lines") << 15 << 3 << lines(3).join(u'\n');
+    }
+
+    void tooltipLimits()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, infoLines);
+        QFETCH(QString, expected);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Диск"_s});
+        h.fixture.writeLines(u"Disks/Диск.dat"_s, {u"CD"_s});
+        QStringList info;
+        for (int i = 1; i <= infoLines; ++i)
+            info << u"строка %1"_s.arg(i);
+        QByteArray bytes = Fixture::crlf(info);
+        bytes.chop(2); // saved without a final break
+        if (infoLines > 0)
+            h.fixture.writeBytes(u"Disks/Диск.ext"_s, bytes);
+        h.start();
+        h.main().setMaxHintStrings(limit);
+        QVERIFY(h.main().selectInList(u"Диск"_s));
+        QCOMPARE(h.main().toolTipText(), expected);
+        QCOMPARE(expected.count(u'\n') + 1 <= limit, true);
+    }
+
+    void tooltipLimitZeroKeepsTheOldTooltip()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s, u"B"_s});
+        h.fixture.writeBytes(u"Disks/B.ext"_s, "line");
+        h.start();
+        QVERIFY(h.main().selectInList(u"A"_s));
+        QCOMPARE(h.main().toolTipText(), u"A"_s);
+        h.main().setMaxHintStrings(0);
+        QVERIFY(h.main().selectInList(u"B"_s));
+        QCOMPARE(h.main().toolTipText(), u"A"_s);
+        QCOMPARE(buildDiskTooltip(u"B"_s, {u"line"_s}, 0), QString());
+    }
+
+    void menuEntriesAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("N21") << u"N21"_s << u"&Добавить                    "_s << u""_s << true;
+        QTest::newRow("N2") << u"N2"_s << u"&Свой"_s << u"Ctrl+A"_s << true;
+        QTest::newRow("N22") << u"N22"_s << u"Чужой"_s << u"Ctrl+Alt+A"_s << true;
+        QTest::newRow("N32") << u"N32"_s << u"Содержимое"_s << u""_s << false;
+        QTest::newRow("N3") << u"N3"_s << u"&Удалить"_s << u"Shift+Del"_s << true;
+        QTest::newRow("N31") << u"N31"_s << u"Изменить"_s << u"Ctrl+E"_s << true;
+        QTest::newRow("N7") << u"N7"_s << u"&Отдать"_s << u"Ctrl+G"_s << true;
+        QTest::newRow("N8") << u"N8"_s << u"&Забрать"_s << u"Ctrl+T"_s << true;
+        QTest::newRow("N9") << u"N9"_s << u"&История"_s << u"Ctrl+H"_s << true;
+        QTest::newRow("N25") << u"N25"_s << u"И&нформация"_s << u"Ctrl+I"_s << true;
+        QTest::newRow("N11") << u"N11"_s << u"&Должники"_s << u"Ctrl+D"_s << true;
+        QTest::newRow("N14") << u"N14"_s << u"&Чужие диски"_s << u"Ctrl+O"_s << true;
+        QTest::newRow("N5") << u"N5"_s << u"&Поиск"_s << u"Ctrl+F"_s << true;
+        QTest::newRow("N36") << u"N36"_s << u"Вручную"_s << u""_s << false;
+        QTest::newRow("Debug1") << u"Debug1"_s << u"Debug"_s << u""_s << false;
+        QTest::newRow("Rebuld1") << u"Rebuld1"_s << u"Rebuld"_s << u""_s << false;
+        QTest::newRow("N30") << u"N30"_s << u"Звуковые схемы"_s << u""_s << false;
+        QTest::newRow("N6") << u"N6"_s << u"Плагины"_s << u""_s << false;
+        QTest::newRow("N10") << u"N10"_s << u"Выход"_s << u""_s << true;
+        QTest::newRow("N15") << u"N15"_s << u"Отдать"_s << u""_s << true;
+        QTest::newRow("N29") << u"N29"_s << u"Удалить"_s << u""_s << true;
+    }
+
+    void menuEntriesAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, shortcut);
+        QFETCH(bool, visible);
+        ProgramHarness h;
+        h.start();
+        QAction *a = h.main().findChild<QAction *>(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), text);
+        QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
+        QCOMPARE(a->isVisible(), visible);
+    }
+
+    void optionChecksOnAtDesign()
+    {
+        ProgramHarness h;
+        h.start();
+        for (const char *name : {"N12", "N26", "N4", "N19"}) {
+            QAction *a = h.action(name);
+            QVERIFY2(a && a->isCheckable() && a->isChecked(), name);
+        }
+    }
+
+    void fifteenWindowsHiddenBesideTheMainWindow()
+    {
+        ProgramHarness h;
+        h.start();
+        QVERIFY(h.main().isVisible());
+        QVERIFY(h.program->form9 == nullptr); // the splash is gone after the start-up work
+        const QList<QWidget *> others = {h.program->form2, h.program->form3, h.program->form4,
+                                         h.program->form5, h.program->form6, h.program->form7,
+                                         h.program->form8, h.program->form10, h.program->form11,
+                                         h.program->form12, h.program->form13, h.program->form14,
+                                         h.program->form15};
+        for (QWidget *w : others)
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QCOMPARE(h.program->form2->windowTitle(), u"Добавление диска"_s);
+        QCOMPARE(h.program->form3->windowTitle(), u"Отдать Диск"_s);
+        QCOMPARE(h.program->form5->windowTitle(), u"Должники"_s);
+        QCOMPARE(h.program->form6->windowTitle(), u"Чужие диски"_s);
+        QCOMPARE(h.program->form8->windowTitle(), u"Настройка прозрачности"_s);
+        QCOMPARE(h.program->form7->windowTitle(), u"Добавление чужого диска"_s);
+        QCOMPARE(h.program->form10->windowTitle(), u"Поиск"_s);
+        QCOMPARE(h.program->form11->windowTitle(), u"Информация о диске"_s);
+        QCOMPARE(h.program->form12->windowTitle(), u"Скины"_s);
+        QCOMPARE(h.program->form13->windowTitle(), u"О программе"_s);
+        QCOMPARE(h.program->form14->windowTitle(), u"Изменение диска"_s);
+        QCOMPARE(h.program->form15->windowTitle(), u"Debug"_s);
+        QCOMPARE(h.main().centralWidget()->size(), QSize(417, 225));
+    }
+
+    void closingSavesTheBaseList()
+    {
+        ProgramHarness h;
+        h.fixture.writeBytes(u"Base.lst"_s, "A\nB"); // LF only, no final break
+        h.start();
+        h.main().close();
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray("A\r\nB\r\n"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,62 @@
+// A whole program run on a fixture folder with recording ports, for window tests.
+// Header-only: only tests that link kelvaro_program include it.
+#pragma once
+
+#include "Fixture.h"
+#include "MainWindow.h"
+#include "Program.h"
+#include "RecordingPorts.h"
+#include "Services.h"
+#include "ShortDate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+struct ProgramHarness {
+    Fixture fixture;
+    Catalogue catalogue{fixture.root()};
+    RecordingPrompts prompts;
+    RecordingSounds sounds;
+    RecordingLauncher launcher;
+    FixedClock clock{QDate(2026, 12, 21)};
+    Services services{catalogue, prompts, sounds, launcher, clock};
+    std::unique_ptr<Program> program;
+
+    ProgramHarness() { shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
+
+    // Creates the fifteen windows and shows the main window, which runs the first refresh.
+    // The boxes and sounds of that start are forgotten unless keepStartLog is set.
+    void start(bool keepStartLog = false)
+    {
+        program = std::make_unique<Program>(services);
+        program->form1->show();
+        if (!keepStartLog) {
+            prompts.shown.clear();
+            sounds.played.clear();
+        }
+    }
+
+    TForm1 &main() { return *program->form1; }
+
+    // A menu entry of the main window (or its popup menu) by object name.
+    QAction *action(const char *name) const
+    {
+        return program->form1->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    void trigger(const char *name) const
+    {
+        QAction *a = action(name);
+        QVERIFY2(a, name);
+        a->trigger();
+    }
+
+    void clearLog()
+    {
+        prompts.shown.clear();
+        sounds.played.clear();
+    }
+};

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Renders every window on a copy of the demo catalogue into PNG files under Xvfb.
+#   tools/screenshot.sh [build] [out-dir]
+set -euo pipefail
+build=${1:-build}
+out=${2:-$build/screenshots}
+top=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$top/share/demo/." "$work/"
+exe=$(cd "$build/bin" && pwd)/kelvaro-screenshots
+cd "$work"
+LC_TIME=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" "$exe" "$work" "$out"
+echo "Screenshots in $out"

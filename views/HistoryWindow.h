@@ -1,0 +1,25 @@
+// "История <disk>": the whole record of the current disk as lines.
+#pragma once
+
+#include <QWidget>
+
+struct Services;
+class Hub;
+
+class TForm4 : public QWidget {
+    Q_OBJECT
+public:
+    TForm4(Services &services, QWidget *parent = nullptr);
+    void setHub(Hub *hub) { m_hub = hub; }
+
+    // Menu "&История": Click sound; with a current disk, show the window.
+    void historyCommand();
+    // Show without the Click sound (the edit window's "Просмотр истории").
+    void showForCurrentDisk();
+    // The main window's selection: rebuild the list for the disk, fade-in untouched.
+    void rebuild(const QString &disk);
+
+private:
+    Services &m_services;
+    Hub *m_hub = nullptr;
+};
