@@ -117,11 +117,12 @@ void TForm1::buildPanel(QWidget *client)
     DiskBox->setSelectionMode(QAbstractItemView::SingleSelection);
     DiskBox->setUniformItemSizes(true); // keeps 100,000 rows quick
     DiskBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DiskBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!current.isValid())
+    // The selection runs when an entry becomes selected, by mouse or keyboard.
+    connect(DiskBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (selected.indexes().isEmpty())
                     return;
-                m_pressedRow = current.row();
+                m_pressedRow = selected.indexes().first().row();
                 DiskBoxClick();
             });
     connect(DiskBox, &QListView::clicked, this, [this](const QModelIndex &index) {
@@ -564,7 +565,7 @@ bool TForm1::selectInList(const QString &name)
     const QModelIndex index = m_listModel->index(int(row));
     m_pressedRow = -1;
     DiskBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    // setCurrentIndex runs the selection only when the entry was not current already.
+    // setCurrentIndex runs the selection only when the entry was not selected already.
     if (m_pressedRow != int(row))
         DiskBoxClick();
     m_pressedRow = -1;

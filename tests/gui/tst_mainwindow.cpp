@@ -171,6 +171,7 @@ private Q_SLOTS:
         h.start();
         auto *box = h.main().findChild<QListView *>(u"DiskBox"_s);
         QVERIFY(box);
+        box->doItemsLayout();
         const QModelIndex third = box->model()->index(2, 0);
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(third).center());
         QCOMPARE(h.main().currentDisk(), u"Фильм"_s);

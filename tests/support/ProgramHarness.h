@@ -2,7 +2,20 @@
 // Header-only: only tests that link kelvaro_program include it.
 #pragma once
 
+#include "AboutWindow.h"
+#include "AddOthersDiskDialog.h"
+#include "AddOwnDiskDialog.h"
+#include "DebtorsWindow.h"
+#include "EditDiskWindow.h"
 #include "Fixture.h"
+#include "GiveDialog.h"
+#include "HistoryWindow.h"
+#include "InformationWindow.h"
+#include "OthersDisksWindow.h"
+#include "SearchWindow.h"
+#include "SkinsWindow.h"
+#include "SplashWindow.h"
+#include "TransparencyWindow.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "RecordingPorts.h"

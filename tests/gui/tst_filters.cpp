@@ -1,0 +1,206 @@
+// Filters and sorting of the disk list: the entry parser, the passes, the menus and the counter.
+#include "Filters.h"
+#include "ProgramHarness.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFilters : public QObject {
+    Q_OBJECT
+
+    // Forty disks, of which a few are interesting: types CD, CD-R, DVD/CD, cd, another's DVD
+    // owned by Oleg, and loans to Anna (current) and Ann (taken back).
+    static void writeCatalogue(const Fixture &f)
+    {
+        QStringList base{u"Диск CD"_s, u"Диск CD-R"_s, u"Диск DVD-CD"_s, u"Диск cd"_s, u"Чужой DVD"_s,
+                         u"У Анны"_s, u"Был у Ann"_s};
+        f.writeLines(u"Disks/Диск CD.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Anna"_s, u"Бессрочно"_s});
+        f.writeLines(u"Disks/Диск CD-R.dat"_s, {u"CD-R"_s});
+        f.writeLines(u"Disks/Диск DVD-CD.dat"_s, {u"DVD/CD"_s});
+        f.writeLines(u"Disks/Диск cd.dat"_s, {u"cd"_s});
+        f.writeLines(u"Disks/Чужой DVD.dat"_s, {u"Чужой"_s, u"Oleg"_s, u"DVD"_s, u""_s, u""_s, u""_s,
+                                                u"02.12.2026"_s, u"Anna"_s, u"Бессрочно"_s});
+        f.writeLines(u"Disks/У Анны.dat"_s, {u"MP3"_s, u"01.12.2026"_s, u"Anna"_s, u"Бессрочно"_s});
+        f.writeLines(u"Disks/Был у Ann.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Ann"_s, u"Бессрочно"_s,
+                                               u"03.12.2026"_s, u""_s, u""_s});
+        for (int i = 1; i <= 33; ++i) {
+            const QString name = u"Прочее %1"_s.arg(i, 2, 10, QChar(u'0'));
+            base << name;
+            f.writeLines(u"Disks/"_s + name + u".dat"_s, {u"Data"_s});
+        }
+        f.writeLines(u"Base.lst"_s, base);
+        f.writeLines(u"Type.lst"_s, {u"CD"_s, u"DVD"_s, u"A&B"_s, u"Oleg"_s});
+        f.writeLines(u"Dolg.lst"_s, {u"Ann"_s, u"Anna"_s});
+    }
+
+    static QString counter(ProgramHarness &h)
+    {
+        return h.main().findChild<QLabel *>(u"Label12"_s)->text();
+    }
+
+    static QMenu *submenu(ProgramHarness &h, const char *name)
+    {
+        return h.main().findChild<QMenu *>(QString::fromLatin1(name) + u"Menu"_s);
+    }
+
+    // Chooses the item of a filter submenu that carries this text.
+    static void choose(ProgramHarness &h, const char *menu, const QString &text)
+    {
+        for (QAction *a : submenu(h, menu)->actions()) {
+            if (a->data().toString() == text) {
+                a->trigger();
+                return;
+            }
+        }
+        QFAIL(qPrintable(u"no filter item "_s + text));
+    }
+
+private Q_SLOTS:
+    void parseEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("debtor");
+        QTest::newRow("kind") << u"+|Kind=CD|"_s << u"CD"_s << u""_s;
+        QTest::newRow("dolg") << u"+|Dolg=Ann|"_s << u""_s << u"Ann"_s;
+        QTest::newRow("keys ignore case") << u"+|KIND=x|"_s << u"x"_s << u""_s;
+        QTest::newRow("A=B gives B") << u"+|Kind=A=B|"_s << u"B"_s << u""_s;
+        QTest::newRow("A|B gives B") << u"+|Kind=A|B|"_s << u"B"_s << u""_s;
+        QTest::newRow("unknown key keeps the last") << u"+|Dolg=Ann|Other=x|"_s << u""_s << u"x"_s;
+        QTest::newRow("token left over is dropped") << u"+|Kind=CD"_s << u""_s << u""_s;
+        QTest::newRow("empty type") << u"+|Kind=|"_s << u""_s << u""_s;
+        QTest::newRow("Cyrillic value") << u"+|Dolg=Ёжик|"_s << u""_s << u"Ёжик"_s;
+        QTest::newRow("no key at all") << u"+|CD|"_s << u""_s << u""_s;
+    }
+
+    void parseEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, type);
+        QFETCH(QString, debtor);
+        const filters::EntryValues v = filters::parseEntry(entry);
+        QCOMPARE(v.type, type);
+        QCOMPARE(v.debtor, debtor);
+    }
+
+    void applyFilters_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("CD keeps CD, CD-R, DVD/CD; not cd")
+            << QStringList{u"+|Kind=CD|"_s}
+            << QStringList{u"Диск CD"_s, u"Диск CD-R"_s, u"Диск DVD-CD"_s, u"Был у Ann"_s};
+        QTest::newRow("Ann keeps Anna's current loans, not a returned one")
+            << QStringList{u"+|Dolg=Ann|"_s} << QStringList{u"Диск CD"_s, u"Чужой DVD"_s, u"У Анны"_s};
+        QTest::newRow("another's passes its type")
+            << QStringList{u"+|Kind=DVD|"_s} << QStringList{u"Диск DVD-CD"_s, u"Чужой DVD"_s};
+        QTest::newRow("the owner is not a type") << QStringList{u"+|Kind=Oleg|"_s} << QStringList{};
+        QTest::newRow("type then debtor")
+            << QStringList{u"+|Kind=CD|"_s, u"+|Dolg=Anna|"_s} << QStringList{u"Диск CD"_s};
+        QTest::newRow("empty first pass empties the rest")
+            << QStringList{u"+|Kind=Nothing|"_s, u"+|Dolg=Anna|"_s} << QStringList{};
+        QTest::newRow("same type twice")
+            << QStringList{u"+|Kind=CD-R|"_s, u"+|Kind=CD-R|"_s} << QStringList{u"Диск CD-R"_s};
+        QTest::newRow("letter case counts") << QStringList{u"+|Kind=cd|"_s} << QStringList{u"Диск cd"_s};
+    }
+
+    void applyFilters()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, shown);
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        QCOMPARE(filters::applyAll(h.catalogue, h.main().baseList(), entries), shown);
+    }
+
+    void filterMenusDriveTheList()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        QCOMPARE(counter(h), u"40/40"_s);
+
+        // The submenus carry the list files' lines verbatim; "&" is no access letter.
+        QStringList types;
+        for (QAction *a : submenu(h, "N38")->actions())
+            types << a->data().toString();
+        QCOMPARE(types, (QStringList{u"CD"_s, u"DVD"_s, u"A&B"_s, u"Oleg"_s}));
+        QCOMPARE(submenu(h, "N38")->actions().at(2)->text(), u"A&&B"_s);
+
+        choose(h, "N38", u"CD"_s);
+        QCOMPARE(h.main().filterList(), QStringList{u"+|Kind=CD|"_s});
+        QCOMPARE(counter(h), u"4/40"_s);
+        choose(h, "N39", u"Anna"_s);
+        QCOMPARE(h.main().listedDisks(), QStringList{u"Диск CD"_s});
+        QCOMPARE(counter(h), u"1/40"_s);
+
+        // "Активные" lists the entries; choosing one removes it.
+        QMenu *active = submenu(h, "N40");
+        QCOMPARE(active->actions().size(), 2);
+        QCOMPARE(active->actions().at(1)->data().toString(), u"+|Dolg=Anna|"_s);
+        active->actions().at(0)->trigger();
+        QCOMPARE(h.main().filterList(), QStringList{u"+|Dolg=Anna|"_s});
+        QCOMPARE(counter(h), u"3/40"_s);
+
+        // A refresh re-applies the filters.
+        h.main().refresh();
+        QCOMPARE(counter(h), u"3/40"_s);
+
+        h.trigger("N37");
+        QVERIFY(h.main().filterList().isEmpty());
+        QCOMPARE(counter(h), u"40/40"_s);
+        QCOMPARE(h.main().listedDisks(), h.main().baseList());
+        QVERIFY(h.sounds.played.isEmpty()); // filters play no sound
+    }
+
+    void nothingKeptShowsNoMessage()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        choose(h, "N38", u"Oleg"_s);
+        QCOMPARE(counter(h), u"0/40"_s);
+        QVERIFY(h.prompts.shown.isEmpty());
+    }
+
+    void sameTypeTwiceGivesTwoActiveItems()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        choose(h, "N38", u"DVD"_s);
+        choose(h, "N38", u"DVD"_s);
+        QCOMPARE(submenu(h, "N40")->actions().size(), 2);
+        submenu(h, "N40")->actions().at(1)->trigger();
+        QCOMPARE(h.main().filterList(), QStringList{u"+|Kind=DVD|"_s});
+        QCOMPARE(h.main().listedDisks(), (QStringList{u"Диск DVD-CD"_s, u"Чужой DVD"_s}));
+    }
+
+    void sortingShowsNamesInOrderAndKeepsTheBase()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"яблоко"_s, u"Банан"_s, u"ёлка"_s, u"абрикос"_s, u"Елена"_s, u"zebra"_s, u"Apple"_s});
+        h.start();
+        h.trigger("N13");
+        QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
+        QCOMPARE(h.main().listedDisks(),
+                 (QStringList{u"абрикос"_s, u"Банан"_s, u"Елена"_s, u"ёлка"_s, u"яблоко"_s, u"Apple"_s, u"zebra"_s}));
+        QCOMPARE(h.main().baseList().first(), u"яблоко"_s);
+
+        // A new disk lands in its alphabetical place after the refresh; Base.lst keeps its order.
+        h.main().baseList().append(u"Вишня"_s);
+        QVERIFY(h.catalogue.writeList(kBaseList, h.main().baseList()).isOk());
+        h.main().refresh();
+        QCOMPARE(h.main().listedDisks().indexOf(u"Вишня"_s), 2);
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s),
+                 Fixture::crlf({u"яблоко"_s, u"Банан"_s, u"ёлка"_s, u"абрикос"_s, u"Елена"_s, u"zebra"_s,
+                                u"Apple"_s, u"Вишня"_s}));
+    }
+};
+
+QTEST_MAIN(TestFilters)
+#include "tst_filters.moc"
