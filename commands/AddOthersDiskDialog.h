@@ -6,6 +6,9 @@
 struct Services;
 class Hub;
 class TForm2;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
 
 class TForm7 : public QWidget {
     Q_OBJECT
@@ -22,8 +25,22 @@ public:
     void setOwners(const QStringList &owners);
     QStringList owners() const;
 
+    // The show logic: the one place that a fade-in joins.
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Services &m_services;
     Hub *m_hub = nullptr;
     TForm2 *m_twin = nullptr;
+
+    QLineEdit *Edit1 = nullptr;     // name
+    QComboBox *ComboBox1 = nullptr; // owner
+    QComboBox *ComboBox2 = nullptr; // type
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
 };

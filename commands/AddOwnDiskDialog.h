@@ -6,6 +6,11 @@
 struct Services;
 class Hub;
 class TForm7;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -21,8 +26,25 @@ public:
     QStringList types() const;
     void addType(const QString &type); // appended to the list only (no file write)
 
+    // The show logic: the one place that a fade-in joins.
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Steps 1 and 2 of an add: false (and the name field emptied) for a refused name.
+    bool nameAccepted(const QString &name);
+
     Services &m_services;
     Hub *m_hub = nullptr;
     TForm7 *m_twin = nullptr;
+
+    QLineEdit *Edit1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
 };

@@ -5,6 +5,10 @@
 
 struct Services;
 class Hub;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
 
 class TForm14 : public QWidget {
     Q_OBJECT
@@ -20,7 +24,28 @@ public:
     void setTypeText(const QString &type);
     void setTypes(const QStringList &types);
 
+    void Button1Click(); // "Просмотр истории"
+    void Button2Click(); // "Очистка истории"
+    void Button3Click(); // "Переименовать"
+    void Button4Click(); // "Закрыть"
+    void Rename();       // Enter in the name field
+    void ChangeType();   // Enter in the type field
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void closeNameField();
+
     Services &m_services;
     Hub *m_hub = nullptr;
+    QString m_subject;
+
+    QGroupBox *GroupBox1 = nullptr;
+    QComboBox *ComboBox1 = nullptr; // type
+    QLineEdit *Edit1 = nullptr;     // new name, over the rename button
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button4 = nullptr;
 };

@@ -6,6 +6,11 @@
 
 struct Services;
 class Hub;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
 
 class TForm3 : public QWidget {
     Q_OBJECT
@@ -22,7 +27,29 @@ public:
     void setDebtors(const QStringList &debtors);
     QStringList debtors() const;
 
+    // The disk the give is written to: the current disk when the dialog was shown.
+    QString diskToGive() const { return m_disk; }
+
+    // The show logic: takes the current disk (and is the place a fade-in joins).
+    void FormShow();
+    void CheckBox1Click();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void takeCurrentDisk();
+
     Services &m_services;
     Hub *m_hub = nullptr;
+    QString m_disk;
+
+    QLabel *Label2 = nullptr;
+    QDateEdit *DateTimePicker = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
 };

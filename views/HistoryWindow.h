@@ -5,6 +5,9 @@
 
 struct Services;
 class Hub;
+class QLabel;
+class QListWidget;
+class QPushButton;
 
 class TForm4 : public QWidget {
     Q_OBJECT
@@ -19,7 +22,22 @@ public:
     // The main window's selection: rebuild the list for the disk, fade-in untouched.
     void rebuild(const QString &disk);
 
+    // "Закрыть" and the skin's close picture.
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The show logic: the one place the fade-in is set up, then the list is built.
+    void FormShow();
+    void buildList(const QString &disk);
+
     Services &m_services;
     Hub *m_hub = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLabel *HistoryImage = nullptr;
+    QLabel *History_close = nullptr;
 };

@@ -5,6 +5,9 @@
 
 struct Services;
 class Hub;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
 class TForm11 : public QWidget {
     Q_OBJECT
@@ -19,7 +22,28 @@ public:
     // The main window's selection: when visible, load the newly current disk's text.
     void selectionChanged(const QString &disk);
 
+    // The edit area's text as it will be saved: lines joined by "\n", nothing changed.
+    QString text() const;
+
+    // "Сохранить" / "Отмена" and the skin pictures over them.
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The show logic: the one place the fade-in is set up.
+    void FormShow();
+    void load(const QString &disk);
+
     Services &m_services;
     Hub *m_hub = nullptr;
+    QPlainTextEdit *Listbox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QLabel *ExtImage = nullptr;
+    QLabel *info_save = nullptr;
+    QLabel *info_cancel = nullptr;
 };

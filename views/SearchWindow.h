@@ -1,21 +1,78 @@
 // "Поиск": finds disks by name, type, debtor or information.
 #pragma once
 
+#include "Search.h"
+
 #include <QWidget>
 
 struct Services;
+class GridModel;
 class Hub;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStringListModel;
+class QTableView;
 
 class TForm10 : public QWidget {
     Q_OBJECT
 public:
     TForm10(Services &services, QWidget *parent = nullptr);
+    ~TForm10() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&Поиск".
     void openCommand();
 
+    search::Mode mode() const;
+    // Result rows added by the last search, and whether one is running now.
+    int foundCount() const { return m_found; }
+    bool searching() const { return m_searching; }
+    // The progress bar's range as the running (or last) search set it.
+    int progressMaximum() const;
+
+    // "Поиск" (also Enter and the skin's picture) and "Закрыть".
+    void Button1Click();
+    void Button2Click();
+    // The popup menu of the results.
+    void ZabratClick();
+    void OtdatClick();
+    void InformaciyaClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The show logic: the one place the fade-in is set up.
+    void FormShow();
+    void modeChosen(search::Mode mode);
+    bool takeSelectedDisk();
+
     Services &m_services;
     Hub *m_hub = nullptr;
+    bool m_searching = false;
+    bool m_stop = false;
+    int m_found = 0;
+
+    QGroupBox *GroupBox1 = nullptr;
+    QRadioButton *RadioButton[4] = {};
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QStringListModel *m_queryList = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    GridModel *m_model = nullptr;
+    QTableView *StringGrid1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *FindImage = nullptr;
+    QLabel *FindOnImageImage = nullptr;
+    QLabel *find_find = nullptr;
+    QLabel *find_close = nullptr;
+    QMenu *PopupMenu1 = nullptr;
 };

@@ -1,0 +1,85 @@
+#include "DiskName.h"
+
+#include "Cp1251.h"
+#include "ShortString.h"
+
+namespace diskname {
+namespace {
+
+constexpr qsizetype kFileNameMax = 255;
+
+// The character at i, both halves when it is a surrogate pair.
+QString characterAt(const QString &text, qsizetype i)
+{
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                      && text.at(i + 1).isLowSurrogate();
+    return text.mid(i, pair ? 2 : 1);
+}
+
+} // namespace
+
+qsizetype firstRefused(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (kRefused.contains(name.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+bool fitsFileSystem(const QString &name)
+{
+    return QString(name + QStringLiteral(".dat")).toUtf8().size() <= kFileNameMax;
+}
+
+qsizetype indexIn(const QStringList &list, const QString &name)
+{
+    const QString key = lexfold::upCase(name);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString &entry = list.at(i);
+        if (entry.size() == key.size() && lexfold::upCase(entry) == key)
+            return i;
+    }
+    return -1;
+}
+
+Problem check(const QString &name, const QStringList &list, qsizetype except)
+{
+    if (name.isEmpty())
+        return Problem::Empty;
+    if (firstRefused(name) >= 0)
+        return Problem::RefusedCharacter;
+    if (!cp1251::canEncode(name))
+        return Problem::NotEncodable;
+    if (!fitsFileSystem(name))
+        return Problem::TooLong;
+    const QString key = lexfold::upCase(name);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString &entry = list.at(i);
+        if (i != except && entry.size() == key.size() && lexfold::upCase(entry) == key)
+            return Problem::Taken;
+    }
+    return Problem::None;
+}
+
+QString tooLongMessage(const QString &name)
+{
+    return QStringLiteral("Имя диска «%1» слишком длинное: имя файла его записи не может быть "
+                          "длиннее %2 байт. Сократите имя.")
+        .arg(name)
+        .arg(kFileNameMax);
+}
+
+QString notEncodableMessage(const QString &text)
+{
+    const qsizetype at = cp1251::firstUnencodable(text);
+    if (at < 0)
+        return QStringLiteral("Текст «%1» нельзя сохранить в файлах каталога "
+                              "(кодировка Windows-1251).")
+            .arg(text);
+    return QStringLiteral("Текст «%1» содержит знак «%2», который нельзя сохранить в файлах "
+                          "каталога (кодировка Windows-1251).")
+        .arg(text, characterAt(text, at));
+}
+
+} // namespace diskname

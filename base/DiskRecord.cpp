@@ -1,0 +1,155 @@
+#include "DiskRecord.h"
+
+#include "Cp1251.h"
+
+#include <cstring>
+
+namespace {
+
+struct Span {
+    const char *p = nullptr;
+    qsizetype n = 0;
+};
+
+QString decodeSpan(const Span &s)
+{
+    if (!s.p || s.n == 0)
+        return QString();
+    if (!std::memchr(s.p, '\r', size_t(s.n)))
+        return cp1251::decode(s.p, s.n);
+    QString out;
+    out.reserve(s.n);
+    for (qsizetype i = 0; i < s.n; ++i) {
+        if (s.p[i] != '\r')
+            out += QChar(cp1251::decodeByte(static_cast<unsigned char>(s.p[i])));
+    }
+    return out;
+}
+
+} // namespace
+
+DiskRecord parseRecord(const QStringList &lines)
+{
+    DiskRecord record;
+    if (lines.isEmpty())
+        return record;
+    qsizetype i = 1;
+    if (lines.at(0) == kOthersMarker) {
+        record.others = true;
+        record.owner = lines.value(1);
+        record.type = lines.value(2);
+        i = 3;
+    } else {
+        record.type = lines.at(0);
+    }
+    for (; i < lines.size(); i += 3)
+        record.entries.append(LendingEntry{lines.at(i), lines.value(i + 1), lines.value(i + 2)});
+    return record;
+}
+
+RecordState parseRecordState(const QStringList &lines)
+{
+    RecordState state;
+    if (lines.isEmpty())
+        return state;
+    qsizetype header = 1;
+    if (lines.at(0) == kOthersMarker) {
+        state.others = true;
+        state.owner = lines.value(1);
+        state.type = lines.value(2);
+        header = 3;
+    } else {
+        state.type = lines.at(0);
+    }
+    const qsizetype entryLines = lines.size() - header;
+    if (entryLines > 0) {
+        const qsizetype last = header + (entryLines - 1) / 3 * 3;
+        state.current = LendingEntry{lines.at(last), lines.value(last + 1), lines.value(last + 2)};
+    }
+    return state;
+}
+
+RecordState parseRecordState(const char *data, qsizetype size)
+{
+    // One pass over the bytes: the first three lines and the last three are kept as spans,
+    // the rest only counted. The last entry always lies within the last three lines.
+    RecordState state;
+    if (!data || size <= 0)
+        return state;
+    if (const void *eot = std::memchr(data, 0x1A, size_t(size)))
+        size = static_cast<const char *>(eot) - data;
+
+    Span head[3];
+    Span tail[3]; // ring: line k is at tail[k % 3]
+    qsizetype count = 0;
+    const auto add = [&](const char *p, qsizetype n) {
+        if (count < 3)
+            head[count] = Span{p, n};
+        tail[count % 3] = Span{p, n};
+        ++count;
+    };
+
+    const char *p = data;
+    const char *const end = data + size;
+    while (p < end) {
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) {
+            bool text = false;
+            for (const char *q = p; q < end && !text; ++q)
+                text = *q != '\r';
+            if (text)
+                add(p, end - p);
+            break;
+        }
+        add(p, lf - p);
+        p = lf + 1;
+    }
+    if (count == 0)
+        return state;
+
+    const QString first = decodeSpan(head[0]);
+    qsizetype header = 1;
+    if (first == kOthersMarker) {
+        state.others = true;
+        state.owner = count > 1 ? decodeSpan(head[1]) : QString();
+        state.type = count > 2 ? decodeSpan(head[2]) : QString();
+        header = 3;
+    } else {
+        state.type = first;
+    }
+    const qsizetype entryLines = count - header;
+    if (entryLines > 0) {
+        const qsizetype last = header + (entryLines - 1) / 3 * 3;
+        const auto line = [&](qsizetype k) { return k < count ? decodeSpan(tail[k % 3]) : QString(); };
+        state.current = LendingEntry{line(last), line(last + 1), line(last + 2)};
+    }
+    return state;
+}
+
+QStringList ownRecordLines(const QString &type)
+{
+    return {type};
+}
+
+QStringList othersRecordLines(const QString &owner, const QString &type)
+{
+    // The header and one empty entry: the start of another's disk.
+    return {kOthersMarker, owner, type, QString(), QString(), QString()};
+}
+
+QStringList withType(QStringList lines, const QString &type)
+{
+    const qsizetype at = !lines.isEmpty() && lines.at(0) == kOthersMarker ? 2 : 0;
+    while (lines.size() <= at)
+        lines.append(QString());
+    lines[at] = type;
+    return lines;
+}
+
+QStringList withClearedHistory(QStringList lines)
+{
+    const qsizetype keep = !lines.isEmpty() && lines.at(0) == kOthersMarker ? 6 : 4;
+    while (lines.size() > keep)
+        lines.removeAt(lines.size() - 4);
+    return lines;
+}

@@ -1,0 +1,25 @@
+// What the catalogue generator and the benchmarks agree on.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace benchcatalogue {
+
+// Written last into a finished catalogue; a different version means "generate again".
+inline const QString kStampFile = QStringLiteral("bench-catalogue.stamp");
+inline const QString kStampVersion = QStringLiteral("kelvaro-bench-catalogue v1");
+
+// The day the overdue loans are counted from (the benchmarks' fixed clock).
+inline QDate today()
+{
+    return QDate(2026, 12, 21);
+}
+
+// <root>/disks-<n>: one folder per catalogue size.
+inline QString folder(const QString &root, int disks)
+{
+    return root + QStringLiteral("/disks-%1").arg(disks);
+}
+
+} // namespace benchcatalogue

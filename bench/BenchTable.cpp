@@ -1,0 +1,301 @@
+#include "BenchTable.h"
+
+#include "BenchCatalogue.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace benchtable {
+
+void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    // Repeated runs come with their aggregates; the median stands for them.
+    bool aggregates = false;
+    for (const Run &run : runs)
+        aggregates = aggregates || run.run_type == Run::RT_Aggregate;
+    for (const Run &run : runs) {
+        if (aggregates && (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median"))
+            continue;
+        Result r;
+        r.failed = run.error_occurred;
+        r.error = run.error_message;
+        r.iterations = run.iterations;
+        // Every benchmark reports in milliseconds.
+        r.milliseconds = run.GetAdjustedRealTime();
+        for (const auto &[name, counter] : run.counters)
+            r.counters[name] = counter.value;
+        m_results[run.run_name.function_name] = r;
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+namespace {
+
+struct Row {
+    const char *op;
+    const char *label;
+    bool growthTarget;
+};
+
+const Row kRows[] = {
+    {kFloor, "Floor: open+read+close every record", false},
+    {kBaseScan, "Base scan (scanBase)", true},
+    {kRefresh, "Whole refresh (FormShow + events)", true},
+    {kFilter1, "ApplyFilters, 1 entry", true},
+    {kFilter3, "ApplyFilters, 3 entries", true},
+    {kSearchName, "Search by name", true},
+    {kSearchType, "Search by type", true},
+    {kSearchDebtor, "Search by debtor", true},
+    {kSearchInformation, "Search by information", true},
+    {kSelectInformed, "Selection + tooltip (information file)", true},
+    {kSelectBare, "Selection + tooltip (no information)", true},
+};
+
+constexpr double kScanOverFloor = 1.5;
+constexpr double kRefreshOverFloor = 3.0;
+constexpr double kGrowthSlack = 1.2; // 12 x time for 10 x the disks
+constexpr double kPeakMb = 150.0;
+constexpr int kRatioFromDisks = 10000;
+
+QString key(const char *op, int disks)
+{
+    return QString::fromLatin1(op) + u'/' + QString::number(disks);
+}
+
+const Result *find(const std::map<std::string, Result> &results, const char *op, int disks)
+{
+    const auto it = results.find(key(op, disks).toStdString());
+    if (it == results.end() || it->second.failed)
+        return nullptr;
+    return &it->second;
+}
+
+QString ms(double v)
+{
+    if (v < 0.01)
+        return QString::number(v * 1000.0, 'f', 1) + QStringLiteral(" us");
+    if (v < 1)
+        return QString::number(v, 'f', 3) + QStringLiteral(" ms");
+    if (v < 10)
+        return QString::number(v, 'f', 2) + QStringLiteral(" ms");
+    if (v < 100)
+        return QString::number(v, 'f', 1) + QStringLiteral(" ms");
+    return QString::number(v, 'f', 0) + QStringLiteral(" ms");
+}
+
+QString disksText(int disks)
+{
+    return QLocale(QLocale::English).toString(disks);
+}
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
+
+// Plain text columns: the first left-aligned, the others right-aligned.
+class TextGrid {
+public:
+    void add(const QStringList &cells) { m_rows.append(cells); }
+    void rule() { m_rows.append(QStringList()); }
+    QString render() const
+    {
+        QList<qsizetype> width;
+        for (const QStringList &r : m_rows)
+            for (qsizetype i = 0; i < r.size(); ++i) {
+                if (width.size() <= i)
+                    width.append(0);
+                width[i] = std::max(width[i], r.at(i).size());
+            }
+        qsizetype total = 0;
+        for (qsizetype w : width)
+            total += w + 2;
+        QString out;
+        for (const QStringList &r : m_rows) {
+            if (r.isEmpty()) {
+                out += QString(total, u'-') + u'\n';
+                continue;
+            }
+            QString line;
+            for (qsizetype i = 0; i < r.size(); ++i)
+                line += (i == 0 ? r.at(i).leftJustified(width[i]) : r.at(i).rightJustified(width[i]))
+                        + QStringLiteral("  ");
+            out += line.trimmed() + u'\n';
+        }
+        return out;
+    }
+
+private:
+    QList<QStringList> m_rows;
+};
+
+QString markdownRow(const QStringList &cells)
+{
+    return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
+}
+
+QString stampOf(const QString &folder, int disks)
+{
+    QFile f(benchcatalogue::folder(folder, disks) + u'/' + benchcatalogue::kStampFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QString line = QString::fromUtf8(f.readAll()).trimmed();
+    return line.mid(line.indexOf(u' ', benchcatalogue::kStampVersion.size()) + 1);
+}
+
+} // namespace
+
+Table build(const std::map<std::string, Result> &results, const QList<int> &sizes,
+            const QString &cataloguesFolder)
+{
+    Table table;
+    const bool growth = sizes.size() >= 2;
+    const int big = sizes.isEmpty() ? 0 : sizes.last();
+    const int small = growth ? sizes.at(sizes.size() - 2) : 0;
+    const double growthBound = growth ? kGrowthSlack * double(big) / double(small) : 0;
+    const QString growthHeader =
+        growth ? QStringLiteral("%1/%2 (<= %3)").arg(disksText(big), disksText(small)).arg(growthBound)
+               : QString();
+
+    QStringList header{QStringLiteral("Operation")};
+    for (int n : sizes)
+        header << disksText(n) + QStringLiteral(" disks");
+    if (growth)
+        header << growthHeader << QStringLiteral("target");
+
+    TextGrid grid;
+    grid.add(header);
+    grid.rule();
+    table.markdown += markdownRow(header);
+    QStringList align{QStringLiteral("---")};
+    for (qsizetype i = 1; i < header.size(); ++i)
+        align << QStringLiteral("---:");
+    table.markdown += markdownRow(align);
+
+    const auto timeRow = [&](const Row &row) {
+        QStringList cells{QString::fromLatin1(row.label)};
+        for (int n : sizes) {
+            const Result *r = find(results, row.op, n);
+            cells << (r ? ms(r->milliseconds) : QStringLiteral("failed"));
+        }
+        if (growth) {
+            const Result *a = find(results, row.op, small);
+            const Result *b = find(results, row.op, big);
+            if (a && b && a->milliseconds > 0) {
+                const double g = b->milliseconds / a->milliseconds;
+                cells << QString::number(g, 'f', 1);
+                if (row.growthTarget) {
+                    const bool met = g <= growthBound;
+                    table.allMet = table.allMet && met;
+                    cells << verdict(met);
+                } else {
+                    cells << QStringLiteral("(reference)");
+                }
+            } else {
+                cells << QStringLiteral("-") << verdict(false);
+                table.allMet = false;
+            }
+        }
+        grid.add(cells);
+        table.markdown += markdownRow(cells);
+    };
+    for (const Row &row : kRows)
+        timeRow(row);
+
+    QStringList memory{QStringLiteral("Peak memory, refreshed (VmHWM)")};
+    for (int n : sizes) {
+        const Result *r = find(results, kPeakMemory, n);
+        memory << (r ? QString::number(r->counters.at("peak_MB"), 'f', 1) + QStringLiteral(" MB")
+                     : QStringLiteral("failed"));
+    }
+    if (growth)
+        memory << QString() << QString();
+    grid.add(memory);
+    table.markdown += markdownRow(memory);
+
+    // The ratios to the floor and the memory limit.
+    TextGrid targets;
+    targets.add({QStringLiteral("Target"), QStringLiteral("measured"), QStringLiteral("limit"),
+                 QStringLiteral("")});
+    targets.rule();
+    QString mdTargets = markdownRow({QStringLiteral("Target"), QStringLiteral("measured"),
+                                     QStringLiteral("limit"), QStringLiteral("")})
+                        + markdownRow({QStringLiteral("---"), QStringLiteral("---:"),
+                                       QStringLiteral("---:"), QStringLiteral("---")});
+    const auto target = [&](const QString &what, std::optional<double> value, double limit,
+                            const QString &unit) {
+        const bool met = value && *value <= limit;
+        table.allMet = table.allMet && met;
+        const QStringList cells{what, value ? QString::number(*value, 'f', 2) + unit : QStringLiteral("failed"),
+                                QStringLiteral("<= ") + QString::number(limit) + unit, verdict(met)};
+        targets.add(cells);
+        mdTargets += markdownRow(cells);
+    };
+    const auto ratio = [&](const char *op, int n) -> std::optional<double> {
+        const Result *a = find(results, op, n);
+        const Result *f = find(results, kFloor, n);
+        if (!a || !f || f->milliseconds <= 0)
+            return std::nullopt;
+        return a->milliseconds / f->milliseconds;
+    };
+    for (int n : sizes) {
+        if (n < kRatioFromDisks)
+            continue;
+        target(QStringLiteral("base scan / floor at %1").arg(disksText(n)), ratio(kBaseScan, n),
+               kScanOverFloor, QStringLiteral(" x"));
+    }
+    for (int n : sizes) {
+        if (n < kRatioFromDisks)
+            continue;
+        target(QStringLiteral("refresh / floor at %1").arg(disksText(n)), ratio(kRefresh, n),
+               kRefreshOverFloor, QStringLiteral(" x"));
+    }
+    if (growth)
+        targets.add({QStringLiteral("each operation %1 / %2").arg(disksText(big), disksText(small)),
+                     QStringLiteral("see table"), QStringLiteral("<= %1 x").arg(growthBound),
+                     QString()});
+    if (const Result *r = find(results, kPeakMemory, big))
+        target(QStringLiteral("peak memory at %1").arg(disksText(big)), r->counters.at("peak_MB"),
+               kPeakMb, QStringLiteral(" MB"));
+    else
+        target(QStringLiteral("peak memory at %1").arg(disksText(big)), std::nullopt, kPeakMb,
+               QStringLiteral(" MB"));
+
+    // What the catalogues hold and what the operations found in them.
+    QString facts;
+    for (int n : sizes) {
+        facts += QStringLiteral("  %1: %2").arg(disksText(n).rightJustified(7), stampOf(cataloguesFolder, n));
+        QStringList seen;
+        const auto counter = [&](const char *op, const char *name, const char *label) {
+            if (const Result *r = find(results, op, n)) {
+                const auto it = r->counters.find(name);
+                if (it != r->counters.end())
+                    seen << QStringLiteral("%1 %2").arg(QString::fromLatin1(label)).arg(it->second, 0, 'f', 0);
+            }
+        };
+        counter(kRefresh, "overdue_boxes", "overdue boxes/refresh");
+        counter(kFilter1, "listed", "kept by 1 filter");
+        counter(kFilter3, "listed", "by 3");
+        counter(kSearchName, "found", "found: name");
+        counter(kSearchType, "found", "type");
+        counter(kSearchDebtor, "found", "debtor");
+        counter(kSearchInformation, "found", "information");
+        if (!seen.isEmpty())
+            facts += QStringLiteral("\n           ") + seen.join(QStringLiteral(", "));
+        facts += u'\n';
+    }
+
+    table.text = QStringLiteral("\nKelvaro benchmark (wall time per operation, warm page cache)\n\n")
+                 + grid.render() + u'\n' + targets.render() + u'\n'
+                 + QStringLiteral("Catalogues (%1):\n").arg(cataloguesFolder) + facts + u'\n'
+                 + (table.allMet ? QStringLiteral("All targets met.\n")
+                                 : QStringLiteral("Some targets MISSED.\n"));
+    table.markdown += u'\n' + mdTargets + u'\n' + QStringLiteral("```\n") + facts + QStringLiteral("```\n");
+    return table;
+}
+
+} // namespace benchtable

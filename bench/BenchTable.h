@@ -1,0 +1,58 @@
+// The one table that `make bench` prints: every figure, the ratios and the targets.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace benchtable {
+
+// Benchmark names are "<operation>/<disks>".
+inline constexpr const char *kFloor = "Floor";
+inline constexpr const char *kBaseScan = "BaseScan";
+inline constexpr const char *kRefresh = "Refresh";
+inline constexpr const char *kFilter1 = "ApplyFilters1";
+inline constexpr const char *kFilter3 = "ApplyFilters3";
+inline constexpr const char *kSearchName = "SearchName";
+inline constexpr const char *kSearchType = "SearchType";
+inline constexpr const char *kSearchDebtor = "SearchDebtor";
+inline constexpr const char *kSearchInformation = "SearchInformation";
+inline constexpr const char *kSelectInformed = "SelectInformed";
+inline constexpr const char *kSelectBare = "SelectBare";
+inline constexpr const char *kPeakMemory = "PeakMemory";
+
+struct Result {
+    double milliseconds = 0;
+    qint64 iterations = 0;
+    bool failed = false;
+    std::string error;
+    std::map<std::string, double> counters;
+};
+
+// Keeps what the console shows, and the time of every run (the median when repeated).
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    explicit CollectingReporter(bool colour)
+        : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run> &runs) override;
+    const std::map<std::string, Result> &results() const { return m_results; }
+
+private:
+    std::map<std::string, Result> m_results;
+};
+
+struct Table {
+    QString text;     // for the terminal
+    QString markdown; // for the performance notes
+    bool allMet = true;
+};
+
+Table build(const std::map<std::string, Result> &results, const QList<int> &sizes,
+            const QString &cataloguesFolder);
+
+} // namespace benchtable

@@ -1,0 +1,430 @@
+// How the refresh, the filters, the search and the selection grow with the catalogue.
+//
+//   kelvaro_bench --catalogues=<folder> [--sizes=1000,10000,100000] [--table-out=<file>]
+//                 [Google Benchmark flags]
+//
+// <folder> holds disks-<N>/ catalogues written by kelvaro_bench_catalogue. Every operation
+// runs the program's own code on the real windows under the offscreen platform; only the
+// floor is ours: opening, reading and closing every record file, nothing parsed.
+#include "BenchCatalogue.h"
+#include "BenchTable.h"
+
+#include "BaseScan.h"
+#include "Catalogue.h"
+#include "MainWindow.h"
+#include "Program.h"
+#include "RecordingPorts.h"
+#include "Search.h"
+#include "Services.h"
+#include "ShortDate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMenu>
+#include <QProcess>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The filters and queries the benchmarks use; all of them are values the catalogue holds.
+const QString kFilterType1 = QStringLiteral("CD");
+const QString kFilterType2 = QStringLiteral("CD-R");
+const QString kFilterDebtorSurname = QStringLiteral("Петров");
+const QString kNameQuery = QStringLiteral("ёлки 77");
+const QString kTypeQuery = QStringLiteral("dvd-r");
+const QString kDebtorQuery = QStringLiteral("петров");
+const QString kInformationQuery = QStringLiteral("легенда кукушка");
+
+QString g_catalogues;
+
+// One catalogue opened by the whole program, as a user would have it: the fifteen windows,
+// the first refresh (with the start-up work) done, the boxes it showed answered.
+struct Session {
+    explicit Session(int disks)
+        : disks(disks), root(benchcatalogue::folder(g_catalogues, disks)), catalogue(root)
+    {
+        QDir::setCurrent(root);
+        program = std::make_unique<Program>(services);
+        program->form1->show();
+        QApplication::processEvents();
+        forget();
+
+        names = catalogue.readListOrEmpty(kBaseList);
+        for (const QString &name : std::as_const(names))
+            recordPaths.push_back(QFile::encodeName(root + QStringLiteral("/Disks/") + name
+                                                    + QStringLiteral(".dat"))
+                                      .toStdString());
+        // Two disks with information and two without, from the last quarter of the list.
+        for (qsizetype i = names.size() * 3 / 4; i < names.size(); ++i) {
+            const bool informed = QFile::exists(root + QStringLiteral("/Disks/") + names.at(i)
+                                                + QStringLiteral(".ext"));
+            QStringList &pick = informed ? withInformation : withoutInformation;
+            if (pick.size() < 2)
+                pick.append(names.at(i));
+            if (withInformation.size() == 2 && withoutInformation.size() == 2)
+                break;
+        }
+    }
+
+    TForm1 &main() { return *program->form1; }
+
+    // The recording ports keep every box and sound; a refresh with overdue loans adds more.
+    void forget()
+    {
+        prompts.shown.clear();
+        sounds.played.clear();
+    }
+
+    void trigger(const QString &actionName)
+    {
+        if (QAction *a = main().findChild<QAction *>(actionName))
+            a->trigger();
+    }
+
+    // A filter as the user chooses it: the item of the "Тип" or "Должник" submenu.
+    bool chooseFilter(const QString &menuName, const QString &value)
+    {
+        QMenu *menu = main().findChild<QMenu *>(menuName);
+        if (!menu)
+            return false;
+        for (QAction *a : menu->actions()) {
+            if (a->data().toString() == value) {
+                a->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int disks;
+    QString root;
+    Catalogue catalogue;
+    RecordingPrompts prompts;
+    RecordingSounds sounds;
+    RecordingLauncher launcher;
+    FixedClock clock{benchcatalogue::today()};
+    Services services{catalogue, prompts, sounds, launcher, clock};
+    std::unique_ptr<Program> program;
+
+    QStringList names;
+    std::vector<std::string> recordPaths;
+    QStringList withInformation, withoutInformation;
+};
+
+std::unique_ptr<Session> g_session;
+
+Session &session(int disks)
+{
+    if (!g_session || g_session->disks != disks) {
+        g_session.reset(); // one program at a time
+        g_session = std::make_unique<Session>(disks);
+    }
+    return *g_session;
+}
+
+void fail(benchmark::State &state, const char *why)
+{
+    state.SkipWithError(why);
+    for (auto _ : state) {
+    }
+}
+
+// --- the operations ---------------------------------------------------------------------
+
+void floorRead(benchmark::State &state, int disks)
+{
+    Session &s = session(disks);
+    static char buffer[1 << 16];
+    qint64 bytes = 0;
+    qint64 files = 0;
+    for (auto _ : state) {
+        for (const std::string &path : s.recordPaths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+                bytes += n;
+            ::close(fd);
+            ++files;
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["files"] = double(files) / double(state.iterations());
+    state.counters["bytes"] = double(bytes) / double(state.iterations());
+}
+
+void baseScan(benchmark::State &state, int disks)
+{
+    Session &s = session(disks);
+    qsizetype debtors = 0;
+    for (auto _ : state) {
+        const BaseScanResult result = scanBase(s.catalogue, s.names);
+        debtors = result.debtors.size();
+        benchmark::DoNotOptimize(debtors);
+    }
+    state.counters["debtors"] = double(debtors);
+}
+
+void refresh(benchmark::State &state, int disks)
+{
+    Session &s = session(disks);
+    qsizetype boxes = 0;
+    for (auto _ : state) {
+        s.main().FormShow();
+        QApplication::processEvents(); // the list and the labels as the user sees them
+        boxes = s.prompts.shown.size();
+        s.forget();
+    }
+    state.counters["listed"] = double(s.main().listedDisks().size());
+    state.counters["debtors"] = s.main().debtorCountText().toDouble();
+    state.counters["overdue_boxes"] = double(boxes);
+}
+
+void applyFilters(benchmark::State &state, int disks, int entries)
+{
+    Session &s = session(disks);
+    s.trigger(QStringLiteral("N37")); // "Очистить"
+    bool chosen = s.chooseFilter(QStringLiteral("N38Menu"), kFilterType1);
+    if (entries == 3) {
+        chosen = chosen && s.chooseFilter(QStringLiteral("N38Menu"), kFilterType2);
+        QString debtor;
+        for (const QString &d : s.catalogue.readListOrEmpty(kDebtorList)) {
+            if (d.startsWith(kFilterDebtorSurname)) {
+                debtor = d;
+                break;
+            }
+        }
+        chosen = chosen && s.chooseFilter(QStringLiteral("N39Menu"), debtor);
+    }
+    if (!chosen || s.main().filterList().size() != entries) {
+        fail(state, "the filter items are not in the menus");
+        return;
+    }
+    for (auto _ : state) {
+        s.main().ApplyFilters();
+        QApplication::processEvents();
+    }
+    state.counters["listed"] = double(s.main().listedDisks().size());
+    s.trigger(QStringLiteral("N37"));
+    QApplication::processEvents();
+}
+
+void searchMode(benchmark::State &state, int disks, search::Mode mode, const QString &query)
+{
+    Session &s = session(disks);
+    s.trigger(QStringLiteral("N37"));
+    // A search works on the main list and the debtors table as the refresh leaves them.
+    s.main().FormShow();
+    QApplication::processEvents();
+    s.forget();
+    const search::Candidates candidates{s.main().listedDisks(), s.main().baseList().size(),
+                                        s.main().debtorRows()};
+    QList<search::ResultRow> rows;
+    search::Hooks hooks;
+    hooks.query = [&query] { return query; };
+    hooks.found = [&rows](const search::ResultRow &row) { rows.append(row); };
+    hooks.progress = [](int position) { benchmark::DoNotOptimize(position); };
+    int found = 0;
+    for (auto _ : state) {
+        rows.clear();
+        found = search::run(s.catalogue, mode, candidates, hooks).found;
+    }
+    state.counters["found"] = double(found);
+}
+
+void selection(benchmark::State &state, int disks, bool informed)
+{
+    Session &s = session(disks);
+    s.trigger(QStringLiteral("N37"));
+    const QStringList &pair = informed ? s.withInformation : s.withoutInformation;
+    if (pair.size() < 2) {
+        fail(state, "no two such disks in the catalogue");
+        return;
+    }
+    int turn = 0;
+    qsizetype tooltipLines = 0;
+    for (auto _ : state) {
+        const QString &name = pair.at(turn);
+        turn ^= 1;
+        if (!s.main().selectInList(name)) {
+            state.SkipWithError("the disk is not listed");
+            break;
+        }
+        QApplication::processEvents();
+        tooltipLines = s.main().toolTipText().count(u'\n') + 1;
+    }
+    state.counters["tooltip_lines"] = double(tooltipLines);
+}
+
+// A program of its own loads the catalogue and refreshes twice; its high-water mark of
+// resident memory is the peak.
+void peakMemory(benchmark::State &state, int disks)
+{
+    g_session.reset(); // nothing of ours in the way of the child
+    double peakMb = 0, startMb = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--peak-memory-child=%1").arg(benchcatalogue::folder(g_catalogues, disks))});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+            state.SkipWithError("the measuring child failed");
+            break;
+        }
+        QTextStream out(child.readAllStandardOutput());
+        while (!out.atEnd()) {
+            const QStringList kv = out.readLine().split(u'=');
+            if (kv.size() != 2)
+                continue;
+            if (kv.at(0) == QStringLiteral("peak_kB"))
+                peakMb = kv.at(1).toDouble() / 1024.0;
+            else if (kv.at(0) == QStringLiteral("start_kB"))
+                startMb = kv.at(1).toDouble() / 1024.0;
+        }
+    }
+    state.counters["peak_MB"] = peakMb;
+    state.counters["before_refresh_MB"] = startMb;
+}
+
+qint64 statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+int peakMemoryChild(int argc, char **argv, const QString &root)
+{
+    QApplication app(argc, argv);
+    shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
+    QDir::setCurrent(root);
+    Catalogue catalogue(root);
+    RecordingPrompts prompts;
+    RecordingSounds sounds;
+    RecordingLauncher launcher;
+    FixedClock clock{benchcatalogue::today()};
+    Services services{catalogue, prompts, sounds, launcher, clock};
+    Program program(services);
+    std::printf("start_kB=%lld\n", statusKb("VmHWM"));
+    program.form1->show();
+    QApplication::processEvents();
+    prompts.shown.clear();
+    sounds.played.clear();
+    program.form1->FormShow();
+    QApplication::processEvents();
+    std::printf("peak_kB=%lld\n", statusKb("VmHWM"));
+    return 0;
+}
+
+// --- the run ------------------------------------------------------------------------------
+
+void registerAll(const QList<int> &sizes)
+{
+    using benchmark::RegisterBenchmark;
+    const auto named = [](const char *op, int n) { return std::string(op) + '/' + std::to_string(n); };
+    for (int n : sizes) {
+        const auto common = [](benchmark::internal::Benchmark *b) {
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+        };
+        common(RegisterBenchmark(named(benchtable::kFloor, n).c_str(), floorRead, n));
+        common(RegisterBenchmark(named(benchtable::kBaseScan, n).c_str(), baseScan, n));
+        common(RegisterBenchmark(named(benchtable::kRefresh, n).c_str(), refresh, n));
+        common(RegisterBenchmark(named(benchtable::kFilter1, n).c_str(), applyFilters, n, 1));
+        common(RegisterBenchmark(named(benchtable::kFilter3, n).c_str(), applyFilters, n, 3));
+        common(RegisterBenchmark(named(benchtable::kSearchName, n).c_str(), searchMode, n,
+                                 search::Mode::Name, kNameQuery));
+        common(RegisterBenchmark(named(benchtable::kSearchType, n).c_str(), searchMode, n,
+                                 search::Mode::Type, kTypeQuery));
+        common(RegisterBenchmark(named(benchtable::kSearchDebtor, n).c_str(), searchMode, n,
+                                 search::Mode::Debtor, kDebtorQuery));
+        common(RegisterBenchmark(named(benchtable::kSearchInformation, n).c_str(), searchMode, n,
+                                 search::Mode::Information, kInformationQuery));
+        common(RegisterBenchmark(named(benchtable::kSelectInformed, n).c_str(), selection, n, true));
+        common(RegisterBenchmark(named(benchtable::kSelectBare, n).c_str(), selection, n, false));
+    }
+    for (int n : sizes)
+        RegisterBenchmark(named(benchtable::kPeakMemory, n).c_str(), peakMemory, n)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+QString option(int &argc, char **argv, const char *name)
+{
+    const std::string prefix = std::string("--") + name + '=';
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            const QString value = QString::fromLocal8Bit(argv[i] + prefix.size());
+            for (int j = i; j < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return value;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    const QString child = option(argc, argv, "peak-memory-child");
+    if (!child.isEmpty())
+        return peakMemoryChild(argc, argv, child);
+
+    g_catalogues = option(argc, argv, "catalogues");
+    const QString sizesText = option(argc, argv, "sizes");
+    const QString tableOut = option(argc, argv, "table-out");
+    if (g_catalogues.isEmpty()) {
+        std::fprintf(stderr, "usage: %s --catalogues=<folder> [--sizes=1000,10000,100000] "
+                             "[--table-out=<file>] [benchmark flags]\n", argv[0]);
+        return 1;
+    }
+    g_catalogues = QDir(g_catalogues).absolutePath();
+    QList<int> sizes;
+    for (const QString &s : (sizesText.isEmpty() ? QStringLiteral("1000,10000,100000") : sizesText)
+                                .split(u',', Qt::SkipEmptyParts))
+        sizes.append(s.toInt());
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
+
+    registerAll(sizes);
+    benchtable::CollectingReporter reporter(::isatty(STDOUT_FILENO) != 0);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_session.reset();
+
+    const benchtable::Table table = benchtable::build(reporter.results(), sizes, g_catalogues);
+    std::fputs(table.text.toUtf8().constData(), stdout);
+    if (!tableOut.isEmpty()) {
+        QFile out(tableOut);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(table.markdown.toUtf8());
+    }
+    benchmark::Shutdown();
+    return table.allMet ? 0 : 3;
+}

@@ -1,0 +1,179 @@
+#include "AddOthersDiskDialog.h"
+
+#include "AddOwnDiskDialog.h"
+#include "Chooser.h"
+#include "DiskCommands.h"
+#include "DiskName.h"
+#include "EnterAsTab.h"
+#include "Hub.h"
+#include "Services.h"
+#include "SkinImage.h"
+#include "WindowKit.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+TForm7::TForm7(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+{
+    using namespace windowkit;
+    setupWindow(this, QStringLiteral("Form7"), QStringLiteral("Добавление чужого диска"), 201, 177,
+                TitleButtons::None);
+
+    QLabel *background = skinimage::place(this, QStringLiteral("ADDOtherImage"), 0, 0, 201, 177);
+    background->lower();
+
+    QLabel *label1 = label(this, QStringLiteral("Label1"), QStringLiteral("Название диска : "), 8, 6, 185, 16);
+    Edit1 = lineEdit(this, QStringLiteral("Edit1"), QStringLiteral("Название диска"), 8, 22, 185, 21);
+    label1->setBuddy(Edit1);
+    QLabel *label2 = label(this, QStringLiteral("Label2"), QStringLiteral("Хозяин диска : "), 8, 50, 185, 16);
+    ComboBox1 = comboBox(this, QStringLiteral("ComboBox1"), QStringLiteral("Хозяин диска"), 8, 66, 185, 21);
+    label2->setBuddy(ComboBox1);
+    QLabel *label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Тип диска :"), 8, 94, 185, 16);
+    ComboBox2 = comboBox(this, QStringLiteral("ComboBox2"), QStringLiteral("Тип диска"), 8, 110, 185, 21);
+    label3->setBuddy(ComboBox2);
+
+    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Добавить"), 18, 144, 75, 25);
+    Button1->setDefault(true);
+    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 108, 144, 75, 25);
+    skinimage::place(this, QStringLiteral("other_add"), 19, 144, 73, 25, Button1);
+    skinimage::place(this, QStringLiteral("Other_cancel"), 109, 144, 73, 25, Button2);
+
+    setTabOrder(Edit1, ComboBox1);
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, Button1);
+    setTabOrder(Button1, Button2);
+    new EnterAsTab(this, Button1);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+}
+
+void TForm7::openCommand()
+{
+    m_services.playEventSound(EventSound::Click);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm7::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm7::FormShow()
+{
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm7::setTypes(const QStringList &types)
+{
+    chooser::setItems(ComboBox2, types);
+}
+
+QStringList TForm7::types() const
+{
+    return chooser::items(ComboBox2);
+}
+
+void TForm7::addType(const QString &type)
+{
+    chooser::addItem(ComboBox2, type);
+}
+
+void TForm7::setOwners(const QStringList &owners)
+{
+    chooser::setItems(ComboBox1, owners);
+}
+
+QStringList TForm7::owners() const
+{
+    return chooser::items(ComboBox1);
+}
+
+// Every step runs whatever an earlier one found: a refusal only empties the name, which keeps
+// the record from being written, while the owner and type lists still learn what was typed.
+void TForm7::Button1Click()
+{
+    if (!m_hub)
+        return;
+    Catalogue &catalogue = m_services.catalogue;
+    const QString owner = ComboBox1->currentText();
+    const QString type = ComboBox2->currentText();
+
+    // Owner and type reach the list files on every press, so text that cannot be stored
+    // stops the press before anything is said or written; the fields stay as typed.
+    if (!m_services.checkEncodable(owner) || !m_services.checkEncodable(type))
+        return;
+
+    const QString info = QStringLiteral("Информация");
+    if (diskname::firstRefused(Edit1->text()) >= 0) {
+        Edit1->clear();
+        m_services.prompts.message(PromptIcon::None, info,
+                                   QStringLiteral("Имя диска на должно содержать символы : ")
+                                       + diskname::kRefused);
+    } else if (diskcommands::refuseUnstorableName(m_services, Edit1->text())) {
+        Edit1->clear();
+    }
+
+    const QStringList &base = m_hub->baseList();
+    for (const QString &entry : base) {
+        if (diskname::indexIn(QStringList{entry}, Edit1->text()) == 0) {
+            m_services.prompts.message(PromptIcon::None, info,
+                                       QStringLiteral("Диск с таким именем уже существует"));
+            Edit1->clear();
+        }
+    }
+
+    const QString name = Edit1->text();
+    if (!name.isEmpty() && owner.isEmpty())
+        m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреженние"),
+                                   QStringLiteral("Не обходимо ввести имя хозяина дика !"));
+    if (name.isEmpty())
+        m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреждение"),
+                                   QStringLiteral("Необходимо ввести название диска !"));
+
+    bool added = false;
+    if (!name.isEmpty() && !owner.isEmpty()) {
+        const bool hadInformationFile = QFileInfo::exists(catalogue.informationPath(name));
+        // A record that cannot be made ends the press: the disk is not listed, and the
+        // fields stay for a retry.
+        if (!m_services.reportWrite(catalogue.createOthersRecord(name, owner, type)))
+            return;
+        if (!diskcommands::listNewDisk(m_services, *m_hub, name, hadInformationFile))
+            return;
+        added = true;
+    }
+    if (!added)
+        m_services.reportWrite(catalogue.writeList(kBaseList, m_hub->baseList()));
+
+    if (!chooser::holds(ComboBox2, type)) {
+        addType(type);
+        if (m_twin)
+            m_twin->addType(type);
+        m_services.reportWrite(catalogue.writeList(kTypeList, types()));
+    }
+    if (!chooser::holds(ComboBox1, owner)) {
+        chooser::addItem(ComboBox1, owner);
+        m_services.reportWrite(catalogue.writeList(kOwnerList, owners()));
+    }
+
+    m_hub->refresh();
+    hide();
+    m_services.playEventSound(EventSound::DiskAdd);
+}
+
+void TForm7::Button2Click()
+{
+    Edit1->clear();
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox2->setEditText(QString());
+    m_services.playEventSound(EventSound::Cancel);
+    hide();
+}

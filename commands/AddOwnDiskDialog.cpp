@@ -1,0 +1,156 @@
+#include "AddOwnDiskDialog.h"
+
+#include "AddOthersDiskDialog.h"
+#include "Chooser.h"
+#include "DiskCommands.h"
+#include "DiskName.h"
+#include "EnterAsTab.h"
+#include "Hub.h"
+#include "Services.h"
+#include "SkinImage.h"
+#include "WindowKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+TForm2::TForm2(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+{
+    using namespace windowkit;
+    setupWindow(this, QStringLiteral("Form2"), QStringLiteral("Добавление диска"), 217, 153,
+                TitleButtons::None);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    QLabel *background = skinimage::place(this, QStringLiteral("ADDImage"), 0, 0, 217, 153);
+    background->lower();
+
+    QLabel *label1 = label(this, QStringLiteral("Label1"), QStringLiteral("Название диска :"), 8, 6, 201, 16);
+    Edit1 = lineEdit(this, QStringLiteral("Edit1"), QStringLiteral("Название диска"), 8, 22, 201, 21);
+    label1->setBuddy(Edit1);
+    QLabel *label2 = label(this, QStringLiteral("Label2"), QStringLiteral("Тип диска :"), 8, 48, 201, 16);
+    ComboBox1 = comboBox(this, QStringLiteral("ComboBox1"), QStringLiteral("Тип диска"), 8, 64, 201, 21);
+    label2->setBuddy(ComboBox1);
+    CheckBox1 = checkBox(this, QStringLiteral("CheckBox1"), QString(), 8, 93, 16, 17);
+    CheckBox1->setAccessibleName(QStringLiteral("Расширенная информация"));
+    QLabel *label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Расширенная информация"), 26, 93, 183, 17);
+    label3->setBuddy(CheckBox1);
+    skinimage::forwardClicks(label3, CheckBox1);
+
+    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Добавить"), 26, 120, 75, 25);
+    Button1->setDefault(true);
+    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 116, 120, 75, 25);
+    skinimage::place(this, QStringLiteral("add_ok"), 27, 120, 73, 25, Button1);
+    skinimage::place(this, QStringLiteral("Add_cancel"), 117, 120, 73, 25, Button2);
+
+    setTabOrder(Edit1, ComboBox1);
+    setTabOrder(ComboBox1, CheckBox1);
+    setTabOrder(CheckBox1, Button1);
+    setTabOrder(Button1, Button2);
+    new EnterAsTab(this, Button1);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+}
+
+void TForm2::openCommand()
+{
+    m_services.playEventSound(EventSound::Click);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::FormShow()
+{
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::setTypes(const QStringList &types)
+{
+    chooser::setItems(ComboBox1, types);
+}
+
+QStringList TForm2::types() const
+{
+    return chooser::items(ComboBox1);
+}
+
+void TForm2::addType(const QString &type)
+{
+    chooser::addItem(ComboBox1, type);
+}
+
+bool TForm2::nameAccepted(const QString &name)
+{
+    if (diskname::firstRefused(name) >= 0) {
+        Edit1->clear();
+        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
+                                   diskcommands::refusedCharactersText());
+    } else if (diskcommands::refuseUnstorableName(m_services, name)) {
+        Edit1->clear();
+    }
+    if (diskname::indexIn(m_hub->baseList(), Edit1->text()) >= 0) {
+        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
+                                   QStringLiteral("Диск с таким именем уже существует"));
+        Edit1->clear();
+    }
+    return !Edit1->text().isEmpty();
+}
+
+void TForm2::Button1Click()
+{
+    if (!m_hub)
+        return;
+    const QString name = Edit1->text();
+    const QString type = ComboBox1->currentText();
+
+    if (nameAccepted(name)) {
+        // A type that cannot be stored stops the add before anything is written; the name
+        // stays in its field so that only the type needs mending.
+        if (!m_services.checkEncodable(type))
+            return;
+        Catalogue &catalogue = m_services.catalogue;
+        const bool hadInformationFile = QFileInfo::exists(catalogue.informationPath(name));
+        // Without its record the disk is not listed either; the fields stay for a retry.
+        if (!m_services.reportWrite(catalogue.createOwnRecord(name, type)))
+            return;
+        if (!diskcommands::listNewDisk(m_services, *m_hub, name, hadInformationFile))
+            return;
+        if (!chooser::holds(ComboBox1, type)) {
+            addType(type);
+            if (m_twin)
+                m_twin->addType(type);
+            m_services.reportWrite(catalogue.writeList(kTypeList, types()));
+        }
+        hide();
+        if (CheckBox1->isChecked()) {
+            if (!m_hub->selectInList(name))
+                m_hub->setCurrentDisk(name);
+            m_hub->openInformationWindow();
+        }
+    } else {
+        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
+                                   QStringLiteral("Необходимо ввести название диска !!!"));
+    }
+
+    Edit1->clear();
+    m_hub->refresh();
+    m_services.playEventSound(EventSound::DiskAdd);
+}
+
+void TForm2::Button2Click()
+{
+    m_services.playEventSound(EventSound::Cancel);
+    hide();
+}

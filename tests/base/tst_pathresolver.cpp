@@ -1,0 +1,93 @@
+// Case-blind lookup of data files on a file system that tells letter case apart.
+#include "Fixture.h"
+#include "PathResolver.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestPathResolver : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resolve_data();
+    void resolve();
+    void emptyRootIsTheWorkingDirectory();
+    void folderIndex();
+};
+
+void TestPathResolver::resolve_data()
+{
+    QTest::addColumn<QStringList>("onDisk"); // files to create (folders follow from them)
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList usual{u"Base.lst"_s, u"Disks/ABC.dat"_s, u"Disks/Ёлка.dat"_s, u"Disks/x.ext"_s};
+    QTest::newRow("as given") << usual << u"Base.lst"_s << u"Base.lst"_s;
+    QTest::newRow("base.lst is Base.lst") << usual << u"base.lst"_s << u"Base.lst"_s;
+    QTest::newRow("BASE.LST is Base.lst") << usual << u"BASE.LST"_s << u"Base.lst"_s;
+    QTest::newRow("disks is Disks") << usual << u"disks/x.ext"_s << u"Disks/x.ext"_s;
+    QTest::newRow("folder alone") << usual << u"disks"_s << u"Disks"_s;
+    QTest::newRow("abc finds ABC.dat") << usual << u"Disks/abc.dat"_s << u"Disks/ABC.dat"_s;
+    QTest::newRow("every component folded") << usual << u"DISKS/Abc.DAT"_s << u"Disks/ABC.dat"_s;
+    QTest::newRow("cyrillic ёлка finds Ёлка") << usual << u"Disks/ёлка.dat"_s << u"Disks/Ёлка.dat"_s;
+    QTest::newRow("cyrillic upper") << usual << u"disks/ЁЛКА.DAT"_s << u"Disks/Ёлка.dat"_s;
+    QTest::newRow("е is not ё") << usual << u"Disks/елка.dat"_s << u"Disks/елка.dat"_s;
+    QTest::newRow("backslash") << usual << u"disks\\abc.dat"_s << u"Disks/ABC.dat"_s;
+    QTest::newRow("missing file keeps its spelling") << usual << u"disks/New.dat"_s << u"Disks/New.dat"_s;
+    QTest::newRow("missing folder keeps the rest") << usual << u"Sub/Deep/x.dat"_s << u"Sub/Deep/x.dat"_s;
+    QTest::newRow("below a file") << usual << u"base.lst/x"_s << u"Base.lst/x"_s;
+    QTest::newRow("hidden name") << QStringList{u"Disks/.dat"_s} << u"disks/.DAT"_s << u"Disks/.dat"_s;
+
+    const QStringList twice{u"abc.lst"_s, u"ABC.lst"_s};
+    QTest::newRow("exact spelling wins") << twice << u"abc.lst"_s << u"abc.lst"_s;
+    QTest::newRow("exact spelling wins, upper") << twice << u"ABC.lst"_s << u"ABC.lst"_s;
+    QTest::newRow("two spellings: always the same one") << twice << u"Abc.lst"_s << u"ABC.lst"_s;
+}
+
+void TestPathResolver::resolve()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+    Fixture f(false);
+    for (const QString &file : onDisk)
+        f.writeBytes(file, QByteArray("x"));
+    const PathResolver resolver(f.root());
+    QCOMPARE(resolver.resolve(given), f.path(expected));
+    // A root given with a final slash changes nothing.
+    QCOMPARE(PathResolver(f.root() + u'/').resolve(given), f.path(expected));
+}
+
+void TestPathResolver::emptyRootIsTheWorkingDirectory()
+{
+    Fixture f;
+    f.writeBytes(u"Base.lst"_s, QByteArray());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(f.root()));
+    const QString resolved = PathResolver().resolve(u"base.lst"_s);
+    QDir::setCurrent(before);
+    QCOMPARE(QFileInfo(resolved).canonicalFilePath(), QFileInfo(f.path(u"Base.lst"_s)).canonicalFilePath());
+    QCOMPARE(QFileInfo(resolved).fileName(), u"Base.lst"_s);
+}
+
+void TestPathResolver::folderIndex()
+{
+    Fixture f;
+    for (const QString &file : {u"Disks/ABC.dat"_s, u"Disks/Ёлка.dat"_s, u"Disks/.dat"_s, u"Disks/b.ext"_s})
+        f.writeBytes(file, QByteArray());
+    const FolderIndex index(f.path(u"Disks"_s));
+    QCOMPARE(index.find(u"abc.dat"_s), u"ABC.dat"_s);
+    QCOMPARE(index.find(u"ABC.dat"_s), u"ABC.dat"_s);
+    QCOMPARE(index.find(u"ёЛКА.DAT"_s), u"Ёлка.dat"_s);
+    QCOMPARE(index.find(u".DAT"_s), u".dat"_s);
+    QCOMPARE(index.find(u"b.dat"_s), QString());
+    QCOMPARE(index.find(u"елка.dat"_s), QString());
+    QCOMPARE(index.find(u"."_s), QString());
+    QCOMPARE(index.find(u".."_s), QString());
+    QCOMPARE(FolderIndex(f.path(u"NoSuch"_s)).find(u"abc.dat"_s), QString());
+}
+
+QTEST_GUILESS_MAIN(TestPathResolver)
+#include "tst_pathresolver.moc"

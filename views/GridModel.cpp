@@ -1,0 +1,158 @@
+#include "GridModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+GridModel::GridModel(const QStringList &headers, QObject *parent)
+    : QAbstractTableModel(parent), m_headers(headers)
+{
+}
+
+void GridModel::setHeaders(const QStringList &headers)
+{
+    const int oldCount = int(m_headers.size());
+    const int newCount = int(headers.size());
+    // Inserting or removing only the columns that change keeps the widths of the others.
+    if (newCount > oldCount) {
+        beginInsertColumns(QModelIndex(), oldCount, newCount - 1);
+        m_headers = headers;
+        endInsertColumns();
+    } else if (newCount < oldCount) {
+        beginRemoveColumns(QModelIndex(), newCount, oldCount - 1);
+        m_headers = headers;
+        endRemoveColumns();
+    } else {
+        m_headers = headers;
+    }
+    if (newCount > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, newCount - 1);
+}
+
+void GridModel::setRows(QList<QStringList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void GridModel::clearRows()
+{
+    if (m_rows.isEmpty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
+    m_rows.clear();
+    endRemoveRows();
+}
+
+void GridModel::appendRows(const QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(rows);
+    endInsertRows();
+}
+
+QString GridModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QString();
+    return m_rows.at(row).value(column);
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole
+                             && role != Qt::AccessibleTextRole))
+        return QVariant();
+    const QString text = cell(index.row(), index.column());
+    if (role == Qt::ToolTipRole && text.isEmpty())
+        return QVariant();
+    return text;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return m_headers.value(section);
+    return section + 1;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+namespace grid {
+
+QTableView *makeView(QWidget *parent, const QString &name, const QString &accessibleName,
+                     GridModel *model, int rowHeight, const QList<int> &columnWidths)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setAccessibleName(accessibleName);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // Fixed row heights keep the view from measuring 100,000 rows.
+    QHeaderView *rows = view->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView *columns = view->horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(8);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setFixedHeight(rowHeight + 4);
+    if (!columnWidths.isEmpty())
+        columns->setDefaultSectionSize(columnWidths.constLast());
+    for (int i = 0; i < columnWidths.size(); ++i)
+        columns->resizeSection(i, columnWidths.at(i));
+    return view;
+}
+
+int currentRow(const QTableView *view)
+{
+    const QModelIndex index = view->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void keepCurrentRow(QTableView *view, int previousRow, int previousColumn)
+{
+    QAbstractItemModel *model = view->model();
+    const int rows = model->rowCount();
+    if (rows == 0)
+        return;
+    const int row = qBound(0, previousRow, rows - 1);
+    const int column = qBound(0, previousColumn, model->columnCount() - 1);
+    view->selectionModel()->setCurrentIndex(model->index(row, column),
+                                            QItemSelectionModel::ClearAndSelect
+                                                | QItemSelectionModel::Rows);
+}
+
+} // namespace grid

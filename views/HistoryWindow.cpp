@@ -1,0 +1,100 @@
+#include "HistoryWindow.h"
+
+#include "History.h"
+#include "Hub.h"
+#include "Services.h"
+#include "WindowKit.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
+TForm4::TForm4(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+{
+    using namespace windowkit;
+    setupWindow(this, QStringLiteral("Form4"), QString(), 281, 225, TitleButtons::None);
+
+    HistoryImage = label(this, QStringLiteral("HistoryImage"), QString(), 0, 0, 281, 225);
+    HistoryImage->setAccessibleName(QStringLiteral("Фон окна"));
+    HistoryImage->hide();
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("История диска"));
+    ListBox1->setGeometry(8, 8, 265, 178);
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBox1->setUniformItemSizes(true);
+
+    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Закрыть"), 103, 193, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+
+    // The skin's close picture lies over the button and runs the same handler.
+    History_close = label(this, QStringLiteral("History_close"), QString(), 103, 193, 75, 25);
+    History_close->setAccessibleName(QStringLiteral("Закрыть"));
+    History_close->hide();
+}
+
+void TForm4::historyCommand()
+{
+    m_services.playEventSound(EventSound::Click);
+    showForCurrentDisk();
+}
+
+void TForm4::showForCurrentDisk()
+{
+    if (!m_hub || m_hub->currentDisk().isEmpty())
+        return;
+    if (isVisible()) {
+        // Already open (for another disk, perhaps): it shows the disk asked for.
+        buildList(m_hub->currentDisk());
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void TForm4::rebuild(const QString &disk)
+{
+    buildList(disk);
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm4::FormShow()
+{
+    // The fade-in is set up here once windows blend.
+    buildList(m_hub ? m_hub->currentDisk() : QString());
+}
+
+void TForm4::buildList(const QString &disk)
+{
+    ListBox1->clear();
+    setWindowTitle(QStringLiteral("История ") + disk);
+    ListBox1->addItems(history::lines(m_services.catalogue.readRecord(disk)));
+}
+
+void TForm4::Button1Click()
+{
+    ListBox1->clear();
+    m_services.playEventSound(EventSound::Ok);
+    hide();
+}
+
+void TForm4::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the default button, as in a dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,186 @@
+#include "Search.h"
+
+#include "Catalogue.h"
+
+namespace search {
+
+QString queryCaption(Mode mode)
+{
+    switch (mode) {
+    case Mode::Name:
+        return QStringLiteral("Название:");
+    case Mode::Type:
+        return QStringLiteral("Тип:");
+    case Mode::Debtor:
+        return QStringLiteral("Должник:");
+    case Mode::Information:
+        return QStringLiteral("Запись:");
+    case Mode::None:
+        break;
+    }
+    return QString();
+}
+
+QString listFile(Mode mode)
+{
+    switch (mode) {
+    case Mode::Name:
+        return QStringLiteral("Base.lst");
+    case Mode::Type:
+        return QStringLiteral("Type.lst");
+    case Mode::Debtor:
+        return QStringLiteral("dolg.lst");
+    case Mode::Information:
+    case Mode::None:
+        break;
+    }
+    return QString();
+}
+
+QStringList headers(bool information)
+{
+    QStringList h{QStringLiteral("Диск"), QStringLiteral("Тип"), QStringLiteral("Должник")};
+    if (information)
+        h << QStringLiteral("Найдено:");
+    return h;
+}
+
+QStringList ResultRow::cells(bool information) const
+{
+    QStringList c{disk, type, debtor};
+    if (information)
+        c << found;
+    return c;
+}
+
+DiskFacts readFacts(const Catalogue &catalogue, const QString &disk)
+{
+    const RecordState state = catalogue.readRecordState(disk);
+    return DiskFacts{state.type, state.current.debtor};
+}
+
+int progressMaximum(Mode mode, const Candidates &candidates)
+{
+    switch (mode) {
+    case Mode::Name:
+        return int(candidates.baseCount) - 1;
+    case Mode::Type:
+    case Mode::Information:
+        return int(candidates.listed.size()) - 1;
+    case Mode::Debtor:
+        return int(candidates.debtors.size()) + 1; // the header row counts
+    case Mode::None:
+        break;
+    }
+    return 0;
+}
+
+bool showsProgress(int maximum)
+{
+    return maximum > 15;
+}
+
+bool Matcher::matches(const QString &query, const QString &candidate)
+{
+    if (!m_valid || query != m_query) {
+        m_query = query;
+        m_folded = lexfold::upCaseShort(query);
+        m_valid = true;
+    }
+    return lexfold::matchesFolded(m_folded, candidate);
+}
+
+namespace {
+
+bool step(const Hooks &hooks)
+{
+    return !hooks.step || hooks.step();
+}
+
+void report(const Hooks &hooks, int position)
+{
+    if (hooks.progress)
+        hooks.progress(position);
+}
+
+} // namespace
+
+Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates, const Hooks &hooks)
+{
+    Outcome out;
+    Matcher matcher;
+    const auto query = [&hooks] { return hooks.query ? hooks.query() : QString(); };
+    const auto add = [&](const ResultRow &row) {
+        ++out.found;
+        if (hooks.found)
+            hooks.found(row);
+    };
+
+    switch (mode) {
+    case Mode::None:
+        break;
+    case Mode::Name:
+        for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
+            const QString &name = candidates.listed.at(i);
+            if (matcher.matches(query(), name)) {
+                const DiskFacts facts = readFacts(catalogue, name);
+                add(ResultRow{name, facts.type, facts.debtor, QString()});
+                report(hooks, int(i));
+            }
+            if (!step(hooks)) {
+                out.stopped = true;
+                break;
+            }
+        }
+        break;
+    case Mode::Type:
+        for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
+            const QString &name = candidates.listed.at(i);
+            const DiskFacts facts = readFacts(catalogue, name);
+            if (matcher.matches(query(), facts.type))
+                add(ResultRow{name, facts.type, facts.debtor, QString()});
+            report(hooks, int(i));
+            if (!step(hooks)) {
+                out.stopped = true;
+                break;
+            }
+        }
+        break;
+    case Mode::Debtor:
+        for (qsizetype i = 0; i < candidates.debtors.size(); ++i) {
+            const DebtorRow &row = candidates.debtors.at(i);
+            if (matcher.matches(query(), row.debtor)) {
+                add(ResultRow{row.disk, readFacts(catalogue, row.disk).type, row.debtor, QString()});
+                report(hooks, int(i) + 1); // row numbers start below the header
+            }
+            if (!step(hooks)) {
+                out.stopped = true;
+                break;
+            }
+        }
+        break;
+    case Mode::Information:
+        // No events are let through here: the scan runs to its end.
+        for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
+            const QString &name = candidates.listed.at(i);
+            const QStringList lines = catalogue.readInformationLines(name);
+            bool known = false;
+            DiskFacts facts;
+            for (const QString &line : lines) {
+                if (!matcher.matches(query(), line))
+                    continue;
+                if (!known) {
+                    facts = readFacts(catalogue, name);
+                    known = true;
+                }
+                add(ResultRow{name, facts.type, facts.debtor, line});
+                out.lastMatchedDisk = name;
+            }
+            report(hooks, int(i));
+        }
+        break;
+    }
+    return out;
+}
+
+} // namespace search
