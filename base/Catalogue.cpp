@@ -108,9 +108,31 @@ Status Catalogue::writeList(const QString &fileName, const QStringList &entries)
     return withRelativeFile(*this, textfile::writeLinesAtomic(path(fileName), entries));
 }
 
+// A record or information file. The canonical spelling is what the program writes, so it is
+// nearly always right: only a miss pays for the case-blind lookup.
+static std::optional<QByteArray> readDiskFile(const Catalogue &catalogue, const QString &disk,
+                                              const QString &ext)
+{
+    const QString relative = kDisksFolder + u'/' + disk + ext;
+    if (disk.contains(u'\\')) // a Windows separator: only the resolver knows what it means
+        return textfile::readBytes(catalogue.path(relative));
+    const QString base = catalogue.root().isEmpty() ? QDir::currentPath() : catalogue.root();
+    const QString direct = base + u'/' + relative;
+    std::optional<QByteArray> bytes = textfile::readBytes(direct);
+    if (!bytes) {
+        const QString resolved = catalogue.path(relative);
+        if (resolved != direct)
+            bytes = textfile::readBytes(resolved);
+    }
+    return bytes;
+}
+
 std::optional<QStringList> Catalogue::readRecordLines(const QString &disk) const
 {
-    return textfile::readLines(recordPath(disk));
+    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kRecordExt);
+    if (!bytes)
+        return std::nullopt;
+    return textfile::parseLines(*bytes);
 }
 
 DiskRecord Catalogue::readRecord(const QString &disk) const
@@ -120,16 +142,7 @@ DiskRecord Catalogue::readRecord(const QString &disk) const
 
 RecordState Catalogue::readRecordState(const QString &disk) const
 {
-    // The canonical spelling is what the program writes, so it is nearly always right:
-    // only a miss pays for the case-blind lookup.
-    const QString base = root().isEmpty() ? QDir::currentPath() : root();
-    const QString direct = base + u'/' + kDisksFolder + u'/' + disk + kRecordExt;
-    std::optional<QByteArray> bytes = textfile::readBytes(direct);
-    if (!bytes) {
-        const QString resolved = recordPath(disk);
-        if (resolved != direct)
-            bytes = textfile::readBytes(resolved);
-    }
+    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kRecordExt);
     if (!bytes)
         return RecordState{};
     return parseRecordState(bytes->constData(), bytes->size());
@@ -264,7 +277,7 @@ Status Catalogue::deleteDiskFiles(const QString &disk) const
 
 QString Catalogue::readInformation(const QString &disk) const
 {
-    const std::optional<QByteArray> bytes = textfile::readBytes(informationPath(disk));
+    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kInformationExt);
     if (!bytes)
         return QString();
     // The edit area's text: line breaks become "\n", a lone CR goes, 0x1A ends the text.
@@ -281,7 +294,8 @@ QString Catalogue::readInformation(const QString &disk) const
 
 QStringList Catalogue::readInformationLines(const QString &disk) const
 {
-    return textfile::readLines(informationPath(disk)).value_or(QStringList());
+    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kInformationExt);
+    return bytes ? textfile::parseLines(*bytes) : QStringList();
 }
 
 Status Catalogue::writeInformation(const QString &disk, const QString &text) const

@@ -11,8 +11,12 @@ struct Span {
     qsizetype n = 0;
 };
 
-QString decodeSpan(const Span &s)
+QString decodeSpan(Span s)
 {
+    // The CR of CR LF ends nearly every line: drop it here so that such a line takes the
+    // fast path below.
+    while (s.n > 0 && s.p[s.n - 1] == '\r')
+        --s.n;
     if (!s.p || s.n == 0)
         return QString();
     if (!std::memchr(s.p, '\r', size_t(s.n)))

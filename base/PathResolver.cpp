@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHashFunctions>
+#include <QMutex>
 #include <QStringList>
 
+#include <algorithm>
+#include <ctime>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,82 @@ QString findInFolder(const QString &folder, const QString &name)
     return found;
 }
 
+// The folded names of the folder that was listed last, as hashes: enough to say "no such
+// name in any case" without listing the folder again. With 100,000 disks, a lookup of a
+// missing information file would otherwise read the whole folder each time. The digest is
+// used only while the folder's identity and time stamps are those it had before the listing,
+// and only when they were already old at the listing (so that a change made within the time
+// stamps' granularity cannot go unnoticed); any other change lists the folder again.
+struct FolderDigest {
+    QByteArray folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified {}, changed {};
+    std::vector<size_t> hashes; // sorted
+};
+
+constexpr time_t kSettledSeconds = 2; // coarser than any file system's time stamps
+
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool olderThan(const struct timespec &t, const struct timespec &limit)
+{
+    return t.tv_sec < limit.tv_sec || (t.tv_sec == limit.tv_sec && t.tv_nsec < limit.tv_nsec);
+}
+
+size_t keyHash(const QString &folded)
+{
+    return qHash(folded, size_t(0));
+}
+
+// Same answer as findInFolder, with the folder listed only when its digest is missing or stale.
+// `known` is the folder's stat when the caller has just taken it.
+QString findInFolderOnce(const QString &folder, const QString &name, const struct stat *known = nullptr)
+{
+    static QMutex mutex;
+    static std::optional<FolderDigest> digest;
+
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    if (known)
+        st = *known;
+    else if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return findInFolder(folder, name);
+
+    const QString key = lexfold::upCase(name);
+    const size_t hash = keyHash(key);
+    QMutexLocker lock(&mutex);
+    if (digest && digest->folder == native && digest->device == st.st_dev && digest->inode == st.st_ino
+        && sameTime(digest->modified, st.st_mtim) && sameTime(digest->changed, st.st_ctim)) {
+        if (!std::binary_search(digest->hashes.begin(), digest->hashes.end(), hash))
+            return QString();
+        return findInFolder(folder, name); // there, or a hash that only looks alike
+    }
+
+    struct timespec listed {};
+    ::clock_gettime(CLOCK_REALTIME, &listed);
+    FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
+    QString found;
+    forEachEntry(folder, [&](const QString &entry) {
+        const QString folded = lexfold::upCase(entry);
+        fresh.hashes.push_back(keyHash(folded));
+        if (folded == key && (found.isEmpty() || entry < found))
+            found = entry;
+        return true;
+    });
+    std::sort(fresh.hashes.begin(), fresh.hashes.end());
+    struct timespec settled = listed;
+    settled.tv_sec -= kSettledSeconds;
+    if (olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled))
+        digest = std::move(fresh);
+    else
+        digest.reset();
+    return found;
+}
+
 QString absoluteRoot(const QString &root)
 {
     return root.isEmpty() ? QDir::currentPath() : root;
@@ -76,6 +158,21 @@ QString PathResolver::resolve(const QString &relative) const
     if (exists(direct))
         return direct;
 
+    // Nearly always only the file itself is missing, below folders spelt as given: one
+    // look-up in its folder then, instead of a stat per component.
+    const QStringList given = rel.split(u'/');
+    bool plain = true;
+    for (const QString &part : given)
+        plain = plain && !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..");
+    if (plain) {
+        const QString folder = direct.left(direct.lastIndexOf(u'/'));
+        struct stat st;
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            const QString onDisk = findInFolderOnce(folder, given.last(), &st);
+            return onDisk.isEmpty() ? direct : folder + u'/' + onDisk;
+        }
+    }
+
     // Component by component: the spelling on disk where there is one, the given one after.
     const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
     QString path = base;
@@ -84,7 +181,7 @@ QString PathResolver::resolve(const QString &relative) const
         QString name = part;
         if (lookUp && part != QLatin1String(".") && part != QLatin1String("..")) {
             if (!exists(path + u'/' + part)) {
-                const QString onDisk = findInFolder(path, part);
+                const QString onDisk = findInFolderOnce(path, part);
                 if (onDisk.isEmpty())
                     lookUp = false; // nothing below a missing folder can be found
                 else

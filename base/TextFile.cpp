@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace statusdetail {
@@ -112,24 +111,13 @@ std::optional<QByteArray> readBytes(const QString &path)
     if (fd < 0)
         return std::nullopt;
 
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // A file with a size is read to the size it had when opened, in one call as a rule;
-    // anything else (a pipe, a proc file that says 0) is read until its end.
-    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    // Read until the end, whatever size the file claims (proc files say 0). No fstat: a data
+    // file nearly always fits the first chunk, so it costs open, two reads and close, and the
+    // refresh does this for every record. A folder fails at its first read.
     QByteArray bytes;
-    bytes.resize(sized ? qsizetype(st.st_size) : 4096);
-    qsizetype got = 0;
+    char chunk[16384];
     for (;;) {
-        if (got == bytes.size()) {
-            if (sized)
-                break;
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -138,10 +126,9 @@ std::optional<QByteArray> readBytes(const QString &path)
         }
         if (n == 0)
             break;
-        got += n;
+        bytes.append(chunk, qsizetype(n));
     }
     ::close(fd);
-    bytes.truncate(got);
     return bytes;
 }
 

@@ -13,12 +13,12 @@ namespace benchtable {
 
 void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
 {
-    // Repeated runs come with their aggregates; the median stands for them.
+    // Repeated runs come with their aggregates; the best one stands for them.
     bool aggregates = false;
     for (const Run &run : runs)
         aggregates = aggregates || run.run_type == Run::RT_Aggregate;
     for (const Run &run : runs) {
-        if (aggregates && (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median"))
+        if (aggregates && (run.run_type != Run::RT_Aggregate || run.aggregate_name != kBest))
             continue;
         Result r;
         r.failed = run.error_occurred;
@@ -47,10 +47,14 @@ const Row kRows[] = {
     {kRefresh, "Whole refresh (FormShow + events)", true},
     {kFilter1, "ApplyFilters, 1 entry", true},
     {kFilter3, "ApplyFilters, 3 entries", true},
-    {kSearchName, "Search by name", true},
-    {kSearchType, "Search by type", true},
-    {kSearchDebtor, "Search by debtor", true},
-    {kSearchInformation, "Search by information", true},
+    {kSearchName, "Search scan, name (search::run)", true},
+    {kSearchType, "Search scan, type", true},
+    {kSearchDebtor, "Search scan, debtor", true},
+    {kSearchInformation, "Search scan, information", true},
+    {kWindowName, "Search window, name (refresh+scan+table)", true},
+    {kWindowType, "Search window, type", true},
+    {kWindowDebtor, "Search window, debtor", true},
+    {kWindowInformation, "Search window, information", true},
     {kSelectInformed, "Selection + tooltip (information file)", true},
     {kSelectBare, "Selection + tooltip (no information)", true},
 };

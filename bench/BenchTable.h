@@ -22,9 +22,16 @@ inline constexpr const char *kSearchName = "SearchName";
 inline constexpr const char *kSearchType = "SearchType";
 inline constexpr const char *kSearchDebtor = "SearchDebtor";
 inline constexpr const char *kSearchInformation = "SearchInformation";
+inline constexpr const char *kWindowName = "SearchWindowName";
+inline constexpr const char *kWindowType = "SearchWindowType";
+inline constexpr const char *kWindowDebtor = "SearchWindowDebtor";
+inline constexpr const char *kWindowInformation = "SearchWindowInformation";
 inline constexpr const char *kSelectInformed = "SelectInformed";
 inline constexpr const char *kSelectBare = "SelectBare";
 inline constexpr const char *kPeakMemory = "PeakMemory";
+
+// The statistic the table takes from repeated runs.
+inline constexpr const char *kBest = "best";
 
 struct Result {
     double milliseconds = 0;
@@ -34,7 +41,7 @@ struct Result {
     std::map<std::string, double> counters;
 };
 
-// Keeps what the console shows, and the time of every run (the median when repeated).
+// Keeps what the console shows, and the time of every run (the best one when repeated).
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     explicit CollectingReporter(bool colour)

@@ -1,7 +1,7 @@
 // How the refresh, the filters, the search and the selection grow with the catalogue.
 //
-//   kelvaro_bench --catalogues=<folder> [--sizes=1000,10000,100000] [--table-out=<file>]
-//                 [Google Benchmark flags]
+//   kelvaro_bench --catalogues=<folder> [--sizes=1000,10000,100000] [--repetitions=5]
+//                 [--table-out=<file>] [Google Benchmark flags]
 //
 // <folder> holds disks-<N>/ catalogues written by kelvaro_bench_catalogue. Every operation
 // runs the program's own code on the real windows under the offscreen platform; only the
@@ -15,21 +15,26 @@
 #include "Program.h"
 #include "RecordingPorts.h"
 #include "Search.h"
+#include "SearchWindow.h"
 #include "Services.h"
 #include "ShortDate.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -50,6 +55,7 @@ const QString kDebtorQuery = QStringLiteral("петров");
 const QString kInformationQuery = QStringLiteral("легенда кукушка");
 
 QString g_catalogues;
+int g_repetitions = 5;
 
 // One catalogue opened by the whole program, as a user would have it: the fifteen windows,
 // the first refresh (with the start-up work) done, the boxes it showed answered.
@@ -247,6 +253,35 @@ void searchMode(benchmark::State &state, int disks, search::Mode mode, const QSt
     state.counters["found"] = double(found);
 }
 
+// The whole search as the user starts it in the search window: its refresh, the scan, the
+// result table; "Ничего не найдено" is answered by the recording prompts.
+void searchWindow(benchmark::State &state, int disks, int modeButton, const QString &query)
+{
+    Session &s = session(disks);
+    s.trigger(QStringLiteral("N37"));
+    TForm10 *form10 = s.program->form10;
+    form10->openCommand();
+    auto *radio = form10->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(modeButton));
+    auto *combo = form10->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    auto *start = form10->findChild<QPushButton *>(QStringLiteral("Button1"));
+    if (!radio || !combo || !start) {
+        fail(state, "the search window has no such controls");
+        return;
+    }
+    radio->click();
+    combo->setEditText(query);
+    QApplication::processEvents();
+    s.forget();
+    for (auto _ : state) {
+        start->click();
+        QApplication::processEvents();
+        s.forget();
+    }
+    state.counters["found"] = double(form10->foundCount());
+    form10->hide();
+    QApplication::processEvents();
+}
+
 void selection(benchmark::State &state, int disks, bool informed)
 {
     Session &s = session(disks);
@@ -343,8 +378,17 @@ void registerAll(const QList<int> &sizes)
     using benchmark::RegisterBenchmark;
     const auto named = [](const char *op, int n) { return std::string(op) + '/' + std::to_string(n); };
     for (int n : sizes) {
+        // Each figure is the best of a few repetitions: on a shared machine the other load
+        // only ever adds time, so the minimum is the closest to the cost itself.
         const auto common = [](benchmark::internal::Benchmark *b) {
-            b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+            b->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(0.5)
+                ->Repetitions(g_repetitions)
+                ->ReportAggregatesOnly(true)
+                ->ComputeStatistics(benchtable::kBest, [](const std::vector<double> &v) {
+                    return *std::min_element(v.begin(), v.end());
+                });
         };
         common(RegisterBenchmark(named(benchtable::kFloor, n).c_str(), floorRead, n));
         common(RegisterBenchmark(named(benchtable::kBaseScan, n).c_str(), baseScan, n));
@@ -359,6 +403,12 @@ void registerAll(const QList<int> &sizes)
                                  search::Mode::Debtor, kDebtorQuery));
         common(RegisterBenchmark(named(benchtable::kSearchInformation, n).c_str(), searchMode, n,
                                  search::Mode::Information, kInformationQuery));
+        common(RegisterBenchmark(named(benchtable::kWindowName, n).c_str(), searchWindow, n, 1, kNameQuery));
+        common(RegisterBenchmark(named(benchtable::kWindowType, n).c_str(), searchWindow, n, 2, kTypeQuery));
+        common(RegisterBenchmark(named(benchtable::kWindowDebtor, n).c_str(), searchWindow, n, 3,
+                                 kDebtorQuery));
+        common(RegisterBenchmark(named(benchtable::kWindowInformation, n).c_str(), searchWindow, n, 4,
+                                 kInformationQuery));
         common(RegisterBenchmark(named(benchtable::kSelectInformed, n).c_str(), selection, n, true));
         common(RegisterBenchmark(named(benchtable::kSelectBare, n).c_str(), selection, n, false));
     }
@@ -396,6 +446,8 @@ int main(int argc, char **argv)
     g_catalogues = option(argc, argv, "catalogues");
     const QString sizesText = option(argc, argv, "sizes");
     const QString tableOut = option(argc, argv, "table-out");
+    if (const QString r = option(argc, argv, "repetitions"); !r.isEmpty())
+        g_repetitions = std::max(1, r.toInt());
     if (g_catalogues.isEmpty()) {
         std::fprintf(stderr, "usage: %s --catalogues=<folder> [--sizes=1000,10000,100000] "
                              "[--table-out=<file>] [benchmark flags]\n", argv[0]);

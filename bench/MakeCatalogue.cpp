@@ -2,10 +2,11 @@
 // benchmarks: code page 1251, CR LF, one record per disk, information on some of them.
 // The same N always gives the same bytes (a fixed seed and our own generator).
 //
-//   kelvaro_bench_catalogue <folder> <N>
+//   kelvaro_bench_catalogue [--reuse] <folder> <N>
 //
 // The catalogue is written into <folder>.part and renamed into place when complete, so a
-// folder that exists holds a whole catalogue.
+// folder that exists holds a whole catalogue. With --reuse, a folder whose stamp names this
+// generator's version and N is kept as it is.
 #include "BenchCatalogue.h"
 
 #include "Cp1251.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -149,15 +151,28 @@ QString dateText(const QDate &date)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <folder> <number of disks>\n", argv[0]);
+    const bool reuse = argc == 4 && std::strcmp(argv[1], "--reuse") == 0;
+    if (argc != 3 && !reuse) {
+        std::fprintf(stderr, "usage: %s [--reuse] <folder> <number of disks>\n", argv[0]);
         return 1;
     }
-    const QString folder = QFile::decodeName(argv[1]);
-    const int n = std::atoi(argv[2]);
+    const QString folder = QFile::decodeName(argv[argc - 2]);
+    const int n = std::atoi(argv[argc - 1]);
     if (n <= 0) {
         std::fprintf(stderr, "the number of disks must be positive\n");
         return 1;
+    }
+    if (reuse) {
+        QFile stamp(folder + u'/' + benchcatalogue::kStampFile);
+        if (stamp.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stamp.readLine();
+            const QByteArray expected =
+                QStringLiteral("%1 disks=%2 ").arg(benchcatalogue::kStampVersion).arg(n).toUtf8();
+            if (line.startsWith(expected)) {
+                std::printf("reused %s", line.constData());
+                return 0;
+            }
+        }
     }
 
     const QString part = folder + QStringLiteral(".part");

@@ -1,7 +1,10 @@
 #include "GridModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 GridModel::GridModel(const QStringList &headers, QObject *parent)
@@ -99,6 +102,42 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+namespace {
+
+// Cells are drawn as a string grid draws them: two pixels from the left border and cut at
+// the right one, never shortened with "…", so a date still fits a narrow column.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                  : QPalette::Inactive;
+        const QPalette::ColorRole role =
+            (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, role));
+        painter->drawText(opt.rect.adjusted(2, 0, -1, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+};
+
+} // namespace
+
 namespace grid {
 
 QTableView *makeView(QWidget *parent, const QString &name, const QString &accessibleName,
@@ -114,6 +153,8 @@ QTableView *makeView(QWidget *parent, const QString &name, const QString &access
     view->setWordWrap(false);
     view->setCornerButtonEnabled(false);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setItemDelegate(new GridCellDelegate(view));
 
     // Fixed row heights keep the view from measuring 100,000 rows.
     QHeaderView *rows = view->verticalHeader();

@@ -26,13 +26,16 @@ TForm4::TForm4(Services &services, QWidget *parent) : QWidget(parent), m_service
     ListBox1->setGeometry(8, 8, 265, 178);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setUniformItemSizes(true);
+    // The separators are wider than the list; a value cut at the edge shows as a tooltip.
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setTextElideMode(Qt::ElideNone);
 
     Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Закрыть"), 103, 193, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
 
     // The skin's close picture lies over the button and runs the same handler.
-    History_close = label(this, QStringLiteral("History_close"), QString(), 103, 193, 75, 25);
+    History_close = label(this, QStringLiteral("History_close"), QString(), 104, 193, 73, 25);
     History_close->setAccessibleName(QStringLiteral("Закрыть"));
     History_close->hide();
 }
@@ -79,7 +82,12 @@ void TForm4::buildList(const QString &disk)
 {
     ListBox1->clear();
     setWindowTitle(QStringLiteral("История ") + disk);
-    ListBox1->addItems(history::lines(m_services.catalogue.readRecord(disk)));
+    const QStringList lines = history::lines(m_services.catalogue.readRecord(disk));
+    for (const QString &line : lines) {
+        auto *item = new QListWidgetItem(line, ListBox1);
+        if (line != history::kSeparator)
+            item->setToolTip(line);
+    }
 }
 
 void TForm4::Button1Click()

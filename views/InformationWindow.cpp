@@ -32,17 +32,17 @@ TForm11::TForm11(Services &services, QWidget *parent) : QWidget(parent), m_servi
     Listbox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Listbox1->setTabChangesFocus(true);
 
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Сохранить"), 24, 155, 81, 25);
+    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Сохранить"), 30, 155, 75, 25);
     Button1->setDefault(true);
-    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 120, 155, 81, 25);
+    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 120, 155, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
 
     // The skin's pictures lie over the buttons and run the same handlers.
-    info_save = label(this, QStringLiteral("info_save"), QString(), 24, 155, 81, 25);
+    info_save = label(this, QStringLiteral("info_save"), QString(), 31, 155, 73, 25);
     info_save->setAccessibleName(QStringLiteral("Сохранить"));
     info_save->hide();
-    info_cancel = label(this, QStringLiteral("info_cancel"), QString(), 120, 155, 81, 25);
+    info_cancel = label(this, QStringLiteral("info_cancel"), QString(), 121, 155, 73, 25);
     info_cancel->setAccessibleName(QStringLiteral("Отмена"));
     info_cancel->hide();
 }

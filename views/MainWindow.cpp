@@ -134,7 +134,7 @@ void TForm1::buildPanel(QWidget *client)
         }
         DiskBoxClick();
     });
-    connect(DiskBox, &QListView::doubleClicked, this, [this] { informationCommand(); });
+    connect(DiskBox, &QListView::doubleClicked, this, [this] { informationPopupCommand(); });
     connect(DiskBox, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { DiskPopupMenu->popup(DiskBox->viewport()->mapToGlobal(pos)); });
 
@@ -231,7 +231,7 @@ void TForm1::buildPopupMenu()
     connect(menuAction(DiskPopupMenu, QStringLiteral("N17"), QStringLiteral("История")),
             &QAction::triggered, this, &TForm1::historyCommand);
     connect(menuAction(DiskPopupMenu, QStringLiteral("N24"), QStringLiteral("Информация")),
-            &QAction::triggered, this, &TForm1::informationCommand);
+            &QAction::triggered, this, &TForm1::informationPopupCommand);
     connect(menuAction(DiskPopupMenu, QStringLiteral("N29"), QStringLiteral("Удалить")),
             &QAction::triggered, this, &TForm1::deleteCommand);
 }
@@ -504,6 +504,10 @@ void TForm1::DiskBoxClick()
         return;
     const QString name = selectedName();
     setCurrentDisk(name);
+    if (m_peers.form14)
+        m_peers.form14->setSubject(name);
+    if (m_peers.form3)
+        m_peers.form3->selectionChanged(name);
     if (m_peers.form4)
         m_peers.form4->rebuild(name);
     if (m_peers.form11)
@@ -551,10 +555,6 @@ QString TForm1::currentDisk() const
 void TForm1::setCurrentDisk(const QString &name)
 {
     GroupBox2->setTitle(name);
-    if (m_peers.form14)
-        m_peers.form14->setSubject(name);
-    if (m_peers.form3)
-        m_peers.form3->selectionChanged(name);
 }
 
 bool TForm1::selectInList(const QString &name)
@@ -637,7 +637,14 @@ void TForm1::historyCommand()
         m_peers.form4->historyCommand();
 }
 
+// The menu form plays its own Click before the popup form, which plays one too.
 void TForm1::informationCommand()
+{
+    m_services.playEventSound(EventSound::Click);
+    informationPopupCommand();
+}
+
+void TForm1::informationPopupCommand()
 {
     if (m_peers.form11)
         m_peers.form11->informationCommand();

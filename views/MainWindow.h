@@ -93,7 +93,8 @@ public:
     void takeBackCommand() override;
     void deleteCommand() override;
     void historyCommand() override;
-    void informationCommand() override;
+    void informationCommand() override; // menu form: Click, then the popup form
+    void informationPopupCommand();
     void openHistoryWindow() override;
     void openInformationWindow() override;
 

@@ -116,12 +116,6 @@ TForm10::TForm10(Services &services, QWidget *parent) : QWidget(parent), m_servi
     });
 }
 
-TForm10::~TForm10()
-{
-    // A search running in a nested event loop sees the window gone and stops.
-    m_stop = true;
-}
-
 void TForm10::openCommand()
 {
     m_services.playEventSound(EventSound::Click);

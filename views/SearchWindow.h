@@ -22,7 +22,6 @@ class TForm10 : public QWidget {
     Q_OBJECT
 public:
     TForm10(Services &services, QWidget *parent = nullptr);
-    ~TForm10() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&Поиск".

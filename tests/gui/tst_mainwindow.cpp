@@ -316,6 +316,29 @@ private Q_SLOTS:
         QCOMPARE(h.main().centralWidget()->size(), QSize(417, 225));
     }
 
+    void informationMenuFormPlaysTwoClicks_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("menu И&нформация") << u"N25"_s << 2;
+        QTest::newRow("popup Информация") << u"N24"_s << 1;
+    }
+
+    void informationMenuFormPlaysTwoClicks()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, clicks);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s});
+        h.start();
+        QVERIFY(h.main().selectInList(u"A"_s));
+        h.clearLog();
+        h.main().findChild<QAction *>(entry)->trigger();
+        QCOMPARE(h.sounds.played, QList<int>(clicks, EventSound::Click));
+        QVERIFY(h.program->form11->isVisible());
+        QCOMPARE(h.program->form11->windowTitle(), u"Иформация о A"_s);
+    }
+
     void closingSavesTheBaseList()
     {
         ProgramHarness h;
