@@ -4,6 +4,6 @@
 
 TForm12::TForm12(QWidget *parent) : QWidget(parent)
 {
-    windowkit::setupWindow(this, QStringLiteral("Form12"), QStringLiteral("Скины"), 250, 200,
+    windowkit::setupWindow(this, QStringLiteral("Form12"), QStringLiteral("Скины"), 249, 177,
                            windowkit::TitleButtons::Close);
 }

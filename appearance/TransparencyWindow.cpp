@@ -4,6 +4,6 @@
 
 TForm8::TForm8(QWidget *parent) : QWidget(parent)
 {
-    windowkit::setupWindow(this, QStringLiteral("Form8"), QStringLiteral("Настройка прозрачности"), 250, 150,
-                           windowkit::TitleButtons::Close);
+    windowkit::setupWindow(this, QStringLiteral("Form8"), QStringLiteral("Настройка прозрачности"), 425, 185,
+                           windowkit::TitleButtons::Close); // closable until its buttons exist
 }
