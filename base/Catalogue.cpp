@@ -44,14 +44,26 @@ int renamePath(const QString &from, const QString &to)
 
 Catalogue::Catalogue(const QString &rootDir) : m_resolver(rootDir) {}
 
+// The file name stem of a disk. A name edited into Base.lst by hand may hold a path separator;
+// it must never reach a file outside Disks, so separators become U+FFFD, which no disk name
+// can hold (it is not in code page 1251).
+static QString fileStem(const QString &disk)
+{
+    if (!disk.contains(u'/') && !disk.contains(u'\\'))
+        return disk;
+    QString stem = disk;
+    stem.replace(u'/', QChar::ReplacementCharacter).replace(u'\\', QChar::ReplacementCharacter);
+    return stem;
+}
+
 QString Catalogue::recordPath(const QString &disk) const
 {
-    return m_resolver.resolve(kDisksFolder + u'/' + disk + kRecordExt);
+    return m_resolver.resolve(kDisksFolder + u'/' + fileStem(disk) + kRecordExt);
 }
 
 QString Catalogue::informationPath(const QString &disk) const
 {
-    return m_resolver.resolve(kDisksFolder + u'/' + disk + kInformationExt);
+    return m_resolver.resolve(kDisksFolder + u'/' + fileStem(disk) + kInformationExt);
 }
 
 // The messages name files as the user sees them in the data folder, not by absolute path.
@@ -113,9 +125,7 @@ Status Catalogue::writeList(const QString &fileName, const QStringList &entries)
 static std::optional<QByteArray> readDiskFile(const Catalogue &catalogue, const QString &disk,
                                               const QString &ext)
 {
-    const QString relative = kDisksFolder + u'/' + disk + ext;
-    if (disk.contains(u'\\')) // a Windows separator: only the resolver knows what it means
-        return textfile::readBytes(catalogue.path(relative));
+    const QString relative = kDisksFolder + u'/' + fileStem(disk) + ext;
     const QString base = catalogue.root().isEmpty() ? QDir::currentPath() : catalogue.root();
     const QString direct = base + u'/' + relative;
     std::optional<QByteArray> bytes = textfile::readBytes(direct);
@@ -229,11 +239,11 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
     // Where the file of a name goes: an existing different file of that name in any case is
     // replaced in its own spelling, so no second spelling of one name is left behind.
     const auto target = [&](const QString &from, const QString &ext) {
-        const QString existing = m_resolver.resolve(kDisksFolder + u'/' + newName + ext);
+        const QString existing = m_resolver.resolve(kDisksFolder + u'/' + fileStem(newName) + ext);
         struct stat a, b;
         if (statOf(existing, b) && statOf(from, a) && !sameFile(a, b))
             return existing;
-        return folder + u'/' + newName + ext;
+        return folder + u'/' + fileStem(newName) + ext;
     };
 
     const QString oldRecord = recordPath(oldName);
