@@ -4,6 +4,9 @@
 #include "ShortDate.h"
 #include "TextFile.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <memory>
 
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
@@ -14,10 +17,29 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     const QString folder = catalogue.path(kDisksFolder) + u'/';
     std::unique_ptr<FolderIndex> index;
 
+    // Debtors, dates, owners and types repeat from row to row: each distinct text is kept
+    // once for the whole scan, so the tables hold a few hundred strings instead of one per
+    // cell, and the rows' texts stay together in memory for the scans that read them later.
+    QSet<QString> texts;
+    const auto shared = [&texts](const QString &text) {
+        if (text.isEmpty())
+            return text;
+        const auto it = texts.constFind(text);
+        if (it != texts.cend())
+            return *it;
+        texts.insert(text);
+        return text;
+    };
+
     for (const QString &name : names) {
-        const QString fileName = name + QStringLiteral(".dat");
-        std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
+        QString path;
+        path.reserve(folder.size() + name.size() + 4);
+        path += folder;
+        path += name;
+        path += QStringLiteral(".dat");
+        std::optional<QByteArray> bytes = textfile::readBytes(path);
         if (!bytes) {
+            const QString fileName = name + QStringLiteral(".dat");
             if (!index)
                 index = std::make_unique<FolderIndex>(folder);
             const QString onDisk = index->find(fileName);
@@ -28,18 +50,19 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
             continue; // a missing record is an own disk that is not lent: nothing to count
 
         const RecordState state = parseRecordState(bytes->constData(), bytes->size());
-        if (state.others) {
-            OthersRow row{name, state.owner, state.type, QString(), QString(), QString()};
-            if (state.isLent()) {
-                row.debtor = state.current.debtor;
-                row.given = state.current.given;
-                row.until = state.current.until;
-            }
-            result.others.append(row);
+        if (!state.others && !state.isLent())
+            continue;
+        QString debtor, given, until;
+        if (state.isLent()) {
+            debtor = shared(state.current.debtor);
+            given = shared(state.current.given);
+            until = shared(state.current.until);
         }
+        if (state.others)
+            result.others.append(
+                OthersRow{name, shared(state.owner), shared(state.type), debtor, given, until});
         if (state.isLent())
-            result.debtors.append(
-                DebtorRow{state.current.debtor, name, state.current.given, state.current.until});
+            result.debtors.append(DebtorRow{debtor, name, given, until});
     }
     return result;
 }
@@ -55,10 +78,16 @@ QString OverdueWarning::text() const
 QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today)
 {
     QList<OverdueWarning> warnings;
+    // The same due dates come back row after row, and converting a text by a format is slow:
+    // each distinct text is converted once per check.
+    QHash<QString, QDate> dates;
     for (const DebtorRow &row : rows) {
         if (row.until.isEmpty() || row.until == kOpenEnded)
             continue;
-        const QDate until = shortdate::fromText(row.until);
+        auto known = dates.constFind(row.until);
+        if (known == dates.cend())
+            known = dates.insert(row.until, shortdate::fromText(row.until));
+        const QDate until = *known;
         if (!until.isValid())
             warnings.append(OverdueWarning{OverdueWarning::Kind::NotADate, row.debtor, row.disk, row.until});
         else if (until <= today)

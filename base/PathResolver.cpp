@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <ctime>
 #include <dirent.h>
-#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -61,12 +60,13 @@ QString findInFolder(const QString &folder, const QString &name)
     return found;
 }
 
-// The folded names of the folder that was listed last, as hashes: enough to say "no such
-// name in any case" without listing the folder again. With 100,000 disks, a lookup of a
-// missing information file would otherwise read the whole folder each time. The digest is
-// used only while the folder's identity and time stamps are those it had before the listing,
-// and only when they were already old at the listing (so that a change made within the time
-// stamps' granularity cannot go unnoticed); any other change lists the folder again.
+// The folded names of a folder listed lately, as hashes: enough to say "no such name in any
+// case" without listing the folder again. With 100,000 disks, a lookup of a missing
+// information file would otherwise read the whole folder each time. A digest is used only
+// while the folder's identity and time stamps are those it had before the listing, and only
+// when they were already old at the listing (so that a change made within the time stamps'
+// granularity cannot go unnoticed); any other change lists the folder again. A few folders
+// are kept, so that a miss in the data folder or a skin folder does not cost Disks its digest.
 struct FolderDigest {
     QByteArray folder;
     dev_t device = 0;
@@ -76,6 +76,7 @@ struct FolderDigest {
 };
 
 constexpr time_t kSettledSeconds = 2; // coarser than any file system's time stamps
+constexpr size_t kDigestsKept = 8;
 
 bool sameTime(const struct timespec &a, const struct timespec &b)
 {
@@ -97,7 +98,7 @@ size_t keyHash(const QString &folded)
 QString findInFolderOnce(const QString &folder, const QString &name, const struct stat *known = nullptr)
 {
     static QMutex mutex;
-    static std::optional<FolderDigest> digest;
+    static std::vector<FolderDigest> digests; // the most recently listed first
 
     const QByteArray native = QFile::encodeName(folder);
     struct stat st;
@@ -109,11 +110,16 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
     const QString key = lexfold::upCase(name);
     const size_t hash = keyHash(key);
     QMutexLocker lock(&mutex);
-    if (digest && digest->folder == native && digest->device == st.st_dev && digest->inode == st.st_ino
-        && sameTime(digest->modified, st.st_mtim) && sameTime(digest->changed, st.st_ctim)) {
-        if (!std::binary_search(digest->hashes.begin(), digest->hashes.end(), hash))
-            return QString();
-        return findInFolder(folder, name); // there, or a hash that only looks alike
+    const auto kept = std::find_if(digests.begin(), digests.end(),
+                                   [&native](const FolderDigest &d) { return d.folder == native; });
+    if (kept != digests.end()) {
+        if (kept->device == st.st_dev && kept->inode == st.st_ino && sameTime(kept->modified, st.st_mtim)
+            && sameTime(kept->changed, st.st_ctim)) {
+            if (!std::binary_search(kept->hashes.begin(), kept->hashes.end(), hash))
+                return QString();
+            return findInFolder(folder, name); // there, or a hash that only looks alike
+        }
+        digests.erase(kept);
     }
 
     struct timespec listed {};
@@ -130,10 +136,11 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
     std::sort(fresh.hashes.begin(), fresh.hashes.end());
     struct timespec settled = listed;
     settled.tv_sec -= kSettledSeconds;
-    if (olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled))
-        digest = std::move(fresh);
-    else
-        digest.reset();
+    if (olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled)) {
+        digests.insert(digests.begin(), std::move(fresh));
+        if (digests.size() > kDigestsKept)
+            digests.pop_back();
+    }
     return found;
 }
 

@@ -114,7 +114,7 @@ std::optional<QByteArray> readBytes(const QString &path)
     // Read until the end, whatever size the file claims (proc files say 0). No fstat: a data
     // file nearly always fits the first chunk, so it costs open, two reads and close, and the
     // refresh does this for every record. A folder fails at its first read.
-    QByteArray bytes;
+    QByteArray bytes(""); // an empty file reads as empty data, not as no data
     char chunk[16384];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

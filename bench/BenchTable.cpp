@@ -13,22 +13,28 @@ namespace benchtable {
 
 void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
 {
-    // Repeated runs come with their aggregates; the best one stands for them.
-    bool aggregates = false;
-    for (const Run &run : runs)
-        aggregates = aggregates || run.run_type == Run::RT_Aggregate;
+    // An operation comes once per pass (and with aggregates when repeated): its best run
+    // stands for it, since other load on the machine only ever adds time.
     for (const Run &run : runs) {
-        if (aggregates && (run.run_type != Run::RT_Aggregate || run.aggregate_name != kBest))
+        if (run.run_type == Run::RT_Aggregate)
             continue;
         Result r;
         r.failed = run.error_occurred;
         r.error = run.error_message;
         r.iterations = run.iterations;
-        // Every benchmark reports in milliseconds.
-        r.milliseconds = run.GetAdjustedRealTime();
+        r.runs = 1;
+        r.milliseconds = run.GetAdjustedRealTime(); // every benchmark reports in milliseconds
         for (const auto &[name, counter] : run.counters)
             r.counters[name] = counter.value;
-        m_results[run.run_name.function_name] = r;
+        const auto known = m_results.find(run.run_name.function_name);
+        if (known == m_results.end()) {
+            m_results.emplace(run.run_name.function_name, r);
+        } else if (!r.failed && (known->second.failed || r.milliseconds < known->second.milliseconds)) {
+            r.runs = known->second.runs + 1;
+            known->second = r;
+        } else {
+            ++known->second.runs;
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -293,7 +299,11 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         facts += u'\n';
     }
 
-    table.text = QStringLiteral("\nKelvaro benchmark (wall time per operation, warm page cache)\n\n")
+    int passes = 0;
+    for (const auto &[name, r] : results)
+        passes = std::max(passes, r.runs);
+    table.text = QStringLiteral("\nKelvaro benchmark: wall time per operation, best of %1 passes, warm page cache\n\n")
+                     .arg(passes)
                  + grid.render() + u'\n' + targets.render() + u'\n'
                  + QStringLiteral("Catalogues (%1):\n").arg(cataloguesFolder) + facts + u'\n'
                  + (table.allMet ? QStringLiteral("All targets met.\n")

@@ -30,18 +30,16 @@ inline constexpr const char *kSelectInformed = "SelectInformed";
 inline constexpr const char *kSelectBare = "SelectBare";
 inline constexpr const char *kPeakMemory = "PeakMemory";
 
-// The statistic the table takes from repeated runs.
-inline constexpr const char *kBest = "best";
-
 struct Result {
     double milliseconds = 0;
     qint64 iterations = 0;
+    int runs = 0; // passes that ran it
     bool failed = false;
     std::string error;
     std::map<std::string, double> counters;
 };
 
-// Keeps what the console shows, and the time of every run (the best one when repeated).
+// Shows the runs on the console and keeps the best run of each operation.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     explicit CollectingReporter(bool colour)

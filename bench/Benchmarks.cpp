@@ -1,6 +1,6 @@
 // How the refresh, the filters, the search and the selection grow with the catalogue.
 //
-//   kelvaro_bench --catalogues=<folder> [--sizes=1000,10000,100000] [--repetitions=5]
+//   kelvaro_bench --catalogues=<folder> [--sizes=1000,10000,100000] [--passes=5]
 //                 [--table-out=<file>] [Google Benchmark flags]
 //
 // <folder> holds disks-<N>/ catalogues written by kelvaro_bench_catalogue. Every operation
@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -55,7 +56,7 @@ const QString kDebtorQuery = QStringLiteral("петров");
 const QString kInformationQuery = QStringLiteral("легенда кукушка");
 
 QString g_catalogues;
-int g_repetitions = 5;
+int g_passes = 5;
 
 // One catalogue opened by the whole program, as a user would have it: the fifteen windows,
 // the first refresh (with the start-up work) done, the boxes it showed answered.
@@ -131,15 +132,17 @@ struct Session {
     QStringList withInformation, withoutInformation;
 };
 
-std::unique_ptr<Session> g_session;
+// One program per catalogue, all kept for the whole run, so that the passes can go over
+// every size in turn.
+std::map<int, std::unique_ptr<Session>> g_sessions;
 
 Session &session(int disks)
 {
-    if (!g_session || g_session->disks != disks) {
-        g_session.reset(); // one program at a time
-        g_session = std::make_unique<Session>(disks);
-    }
-    return *g_session;
+    std::unique_ptr<Session> &s = g_sessions[disks];
+    if (!s)
+        s = std::make_unique<Session>(disks);
+    QDir::setCurrent(s->root);
+    return *s;
 }
 
 void fail(benchmark::State &state, const char *why)
@@ -310,7 +313,6 @@ void selection(benchmark::State &state, int disks, bool informed)
 // resident memory is the peak.
 void peakMemory(benchmark::State &state, int disks)
 {
-    g_session.reset(); // nothing of ours in the way of the child
     double peakMb = 0, startMb = 0;
     for (auto _ : state) {
         QProcess child;
@@ -373,44 +375,42 @@ int peakMemoryChild(int argc, char **argv, const QString &root)
 
 // --- the run ------------------------------------------------------------------------------
 
+// Every operation at every size once per pass, and the passes one after another: the speed of
+// a shared machine drifts over minutes, and this way each figure's best pass is taken from
+// the same stretches of time as the figures it is compared with. Peak memory comes last.
 void registerAll(const QList<int> &sizes)
 {
     using benchmark::RegisterBenchmark;
     const auto named = [](const char *op, int n) { return std::string(op) + '/' + std::to_string(n); };
-    for (int n : sizes) {
-        // Each figure is the best of a few repetitions: on a shared machine the other load
-        // only ever adds time, so the minimum is the closest to the cost itself.
-        const auto common = [](benchmark::internal::Benchmark *b) {
-            b->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MinTime(0.5)
-                ->Repetitions(g_repetitions)
-                ->ReportAggregatesOnly(true)
-                ->ComputeStatistics(benchtable::kBest, [](const std::vector<double> &v) {
-                    return *std::min_element(v.begin(), v.end());
-                });
-        };
-        common(RegisterBenchmark(named(benchtable::kFloor, n).c_str(), floorRead, n));
-        common(RegisterBenchmark(named(benchtable::kBaseScan, n).c_str(), baseScan, n));
-        common(RegisterBenchmark(named(benchtable::kRefresh, n).c_str(), refresh, n));
-        common(RegisterBenchmark(named(benchtable::kFilter1, n).c_str(), applyFilters, n, 1));
-        common(RegisterBenchmark(named(benchtable::kFilter3, n).c_str(), applyFilters, n, 3));
-        common(RegisterBenchmark(named(benchtable::kSearchName, n).c_str(), searchMode, n,
-                                 search::Mode::Name, kNameQuery));
-        common(RegisterBenchmark(named(benchtable::kSearchType, n).c_str(), searchMode, n,
-                                 search::Mode::Type, kTypeQuery));
-        common(RegisterBenchmark(named(benchtable::kSearchDebtor, n).c_str(), searchMode, n,
-                                 search::Mode::Debtor, kDebtorQuery));
-        common(RegisterBenchmark(named(benchtable::kSearchInformation, n).c_str(), searchMode, n,
-                                 search::Mode::Information, kInformationQuery));
-        common(RegisterBenchmark(named(benchtable::kWindowName, n).c_str(), searchWindow, n, 1, kNameQuery));
-        common(RegisterBenchmark(named(benchtable::kWindowType, n).c_str(), searchWindow, n, 2, kTypeQuery));
-        common(RegisterBenchmark(named(benchtable::kWindowDebtor, n).c_str(), searchWindow, n, 3,
-                                 kDebtorQuery));
-        common(RegisterBenchmark(named(benchtable::kWindowInformation, n).c_str(), searchWindow, n, 4,
-                                 kInformationQuery));
-        common(RegisterBenchmark(named(benchtable::kSelectInformed, n).c_str(), selection, n, true));
-        common(RegisterBenchmark(named(benchtable::kSelectBare, n).c_str(), selection, n, false));
+    const auto timed = [](benchmark::internal::Benchmark *b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+    };
+    for (int pass = 0; pass < g_passes; ++pass) {
+        for (int n : sizes) {
+            timed(RegisterBenchmark(named(benchtable::kFloor, n).c_str(), floorRead, n));
+            timed(RegisterBenchmark(named(benchtable::kBaseScan, n).c_str(), baseScan, n));
+            timed(RegisterBenchmark(named(benchtable::kRefresh, n).c_str(), refresh, n));
+            timed(RegisterBenchmark(named(benchtable::kFilter1, n).c_str(), applyFilters, n, 1));
+            timed(RegisterBenchmark(named(benchtable::kFilter3, n).c_str(), applyFilters, n, 3));
+            timed(RegisterBenchmark(named(benchtable::kSearchName, n).c_str(), searchMode, n,
+                                    search::Mode::Name, kNameQuery));
+            timed(RegisterBenchmark(named(benchtable::kSearchType, n).c_str(), searchMode, n,
+                                    search::Mode::Type, kTypeQuery));
+            timed(RegisterBenchmark(named(benchtable::kSearchDebtor, n).c_str(), searchMode, n,
+                                    search::Mode::Debtor, kDebtorQuery));
+            timed(RegisterBenchmark(named(benchtable::kSearchInformation, n).c_str(), searchMode, n,
+                                    search::Mode::Information, kInformationQuery));
+            timed(RegisterBenchmark(named(benchtable::kWindowName, n).c_str(), searchWindow, n, 1,
+                                    kNameQuery));
+            timed(RegisterBenchmark(named(benchtable::kWindowType, n).c_str(), searchWindow, n, 2,
+                                    kTypeQuery));
+            timed(RegisterBenchmark(named(benchtable::kWindowDebtor, n).c_str(), searchWindow, n, 3,
+                                    kDebtorQuery));
+            timed(RegisterBenchmark(named(benchtable::kWindowInformation, n).c_str(), searchWindow, n,
+                                    4, kInformationQuery));
+            timed(RegisterBenchmark(named(benchtable::kSelectInformed, n).c_str(), selection, n, true));
+            timed(RegisterBenchmark(named(benchtable::kSelectBare, n).c_str(), selection, n, false));
+        }
     }
     for (int n : sizes)
         RegisterBenchmark(named(benchtable::kPeakMemory, n).c_str(), peakMemory, n)
@@ -446,8 +446,8 @@ int main(int argc, char **argv)
     g_catalogues = option(argc, argv, "catalogues");
     const QString sizesText = option(argc, argv, "sizes");
     const QString tableOut = option(argc, argv, "table-out");
-    if (const QString r = option(argc, argv, "repetitions"); !r.isEmpty())
-        g_repetitions = std::max(1, r.toInt());
+    if (const QString p = option(argc, argv, "passes"); !p.isEmpty())
+        g_passes = std::max(1, p.toInt());
     if (g_catalogues.isEmpty()) {
         std::fprintf(stderr, "usage: %s --catalogues=<folder> [--sizes=1000,10000,100000] "
                              "[--table-out=<file>] [benchmark flags]\n", argv[0]);
@@ -468,7 +468,7 @@ int main(int argc, char **argv)
     registerAll(sizes);
     benchtable::CollectingReporter reporter(::isatty(STDOUT_FILENO) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    g_session.reset();
+    g_sessions.clear();
 
     const benchtable::Table table = benchtable::build(reporter.results(), sizes, g_catalogues);
     std::fputs(table.text.toUtf8().constData(), stdout);
