@@ -15,8 +15,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The application title. No display name: on X11 Qt would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kelvaro"));
 
     // Standard buttons and dialogs read "Да", "Нет", "Отмена".
     QTranslator qtRussian;

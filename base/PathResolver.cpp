@@ -67,12 +67,51 @@ QString findInFolder(const QString &folder, const QString &name)
 // when they were already old at the listing (so that a change made within the time stamps'
 // granularity cannot go unnoticed); any other change lists the folder again. A few folders
 // are kept, so that a miss in the data folder or a skin folder does not cost Disks its digest.
+// Open addressing over a power-of-two table: one cache miss per look-up, however large the
+// folder (a binary search over 100,000 hashes costs a dozen).
+class HashSet {
+public:
+    void reserve(size_t count)
+    {
+        size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.assign(size, 0);
+    }
+    void insert(size_t hash)
+    {
+        hash = hash ? hash : 1; // 0 marks an empty slot
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+            if (m_slots[i] == hash)
+                return;
+            if (m_slots[i] == 0) {
+                m_slots[i] = hash;
+                return;
+            }
+        }
+    }
+    bool contains(size_t hash) const
+    {
+        hash = hash ? hash : 1;
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+            if (m_slots[i] == hash)
+                return true;
+            if (m_slots[i] == 0)
+                return false;
+        }
+    }
+
+private:
+    size_t mask() const { return m_slots.size() - 1; }
+    std::vector<size_t> m_slots;
+};
+
 struct FolderDigest {
     QByteArray folder;
     dev_t device = 0;
     ino_t inode = 0;
     struct timespec modified {}, changed {};
-    std::vector<size_t> hashes; // sorted
+    HashSet hashes;
 };
 
 constexpr time_t kSettledSeconds = 2; // coarser than any file system's time stamps
@@ -115,7 +154,7 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
     if (kept != digests.end()) {
         if (kept->device == st.st_dev && kept->inode == st.st_ino && sameTime(kept->modified, st.st_mtim)
             && sameTime(kept->changed, st.st_ctim)) {
-            if (!std::binary_search(kept->hashes.begin(), kept->hashes.end(), hash))
+            if (!kept->hashes.contains(hash))
                 return QString();
             return findInFolder(folder, name); // there, or a hash that only looks alike
         }
@@ -126,14 +165,17 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
     ::clock_gettime(CLOCK_REALTIME, &listed);
     FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
     QString found;
+    std::vector<size_t> hashes;
     forEachEntry(folder, [&](const QString &entry) {
         const QString folded = lexfold::upCase(entry);
-        fresh.hashes.push_back(keyHash(folded));
+        hashes.push_back(keyHash(folded));
         if (folded == key && (found.isEmpty() || entry < found))
             found = entry;
         return true;
     });
-    std::sort(fresh.hashes.begin(), fresh.hashes.end());
+    fresh.hashes.reserve(hashes.size());
+    for (const size_t h : hashes)
+        fresh.hashes.insert(h);
     struct timespec settled = listed;
     settled.tv_sec -= kSettledSeconds;
     if (olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled)) {

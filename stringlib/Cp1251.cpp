@@ -48,7 +48,7 @@ char16_t decodeByte(unsigned char byte)
     return byte < 0x80 ? char16_t(byte) : kHigh[byte - 0x80];
 }
 
-int encodeUnit(char16_t unit)
+int encodeRareUnit(char16_t unit)
 {
     if (unit < 0x80)
         return unit;

@@ -12,8 +12,19 @@ namespace cp1251 {
 // so a foreign file survives a round trip.
 char16_t decodeByte(unsigned char byte);
 
+// The byte of a unit outside ASCII and the main Cyrillic block, or -1.
+int encodeRareUnit(char16_t unit);
+
 // The byte of one UTF-16 unit, or -1 when the code page has no such character.
-int encodeUnit(char16_t unit);
+// Inline for the common cases: it runs for every character of every search candidate.
+inline int encodeUnit(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit;
+    if (unit >= 0x0410 && unit <= 0x044F) // А..я
+        return unit - 0x0410 + 0xC0;
+    return encodeRareUnit(unit);
+}
 
 QString decode(const char *data, qsizetype size);
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }

@@ -9,7 +9,7 @@ namespace lexfold {
 
 ShortString toShort(const QString &text)
 {
-    ShortString s{};
+    ShortString s; // only the length byte and the characters it counts are ever read
     const qsizetype n = qMin<qsizetype>(text.size(), kShortMax);
     s[0] = static_cast<unsigned char>(n);
     const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
@@ -28,7 +28,7 @@ QString fromShort(const ShortString &s)
 ShortString upCaseShort(const QString &text)
 {
     ShortString src = toShort(text);
-    ShortString out{};
+    ShortString out;
     UpCaseStr(out.data(), src.data());
     return out;
 }

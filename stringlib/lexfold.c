@@ -51,9 +51,16 @@ int CompareStr(const unsigned char *a, const unsigned char *b)
         return 1;
     if (na > nb)
         return 0;
-    for (unsigned start = 1; start + na <= nb + 1; ++start) {
-        if (memcmp(b + start, a + 1, na) == 0)
+    /* Jump from one occurrence of a's first character to the next. */
+    const unsigned char *p = b + 1;
+    const unsigned char *last = b + 1 + (nb - na);
+    while (p <= last) {
+        p = memchr(p, a[1], (size_t)(last - p) + 1);
+        if (!p)
+            return 0;
+        if (memcmp(p + 1, a + 2, na - 1) == 0)
             return 1;
+        ++p;
     }
     return 0;
 }
