@@ -1,6 +1,7 @@
 // The others' disks window: its table, the refusal when there is none, and the popup menu,
 // "Вернуть" above all (it deletes through the main window's delete command).
 #include "OthersDisksWindow.h"
+#include "GridTestKit.h"
 #include "ProgramHarness.h"
 
 #include <QHeaderView>
@@ -12,32 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QTableView *grid(ProgramHarness &h)
-{
-    return h.program->form6->findChild<QTableView *>(u"StringGrid1"_s);
-}
-
-QStringList row(ProgramHarness &h, int r)
-{
-    QStringList out;
-    QAbstractItemModel *m = grid(h)->model();
-    for (int c = 0; c < m->columnCount(); ++c)
-        out << m->index(r, c).data().toString();
-    return out;
-}
-
-void selectRow(ProgramHarness &h, int r)
-{
-    QTableView *g = grid(h);
-    g->setCurrentIndex(g->model()->index(r, 0));
-}
-
-void triggerPopup(ProgramHarness &h, const char *name)
-{
-    auto *a = h.program->form6->findChild<QAction *>(QString::fromLatin1(name));
-    QVERIFY2(a, name);
-    a->trigger();
-}
+QWidget *window(ProgramHarness &h) { return h.program->form6; }
+QTableView *grid(ProgramHarness &h) { return gridkit::grid(window(h)); }
+QStringList row(ProgramHarness &h, int r) { return gridkit::row(window(h), r); }
+void selectRow(ProgramHarness &h, int r) { gridkit::selectRow(window(h), r); }
+void triggerPopup(ProgramHarness &h, const char *name) { gridkit::trigger(window(h), name); }
 
 QList<Prompt> questions(const ProgramHarness &h)
 {
