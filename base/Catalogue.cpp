@@ -274,14 +274,37 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
 
 Status Catalogue::deleteDiskFiles(const QString &disk) const
 {
-    for (const QString &file : {recordPath(disk), informationPath(disk)}) {
-        if (::unlink(nativeName(file).constData()) == 0)
-            continue;
-        const int error = errno;
-        if (error != ENOENT)
-            return Status::failed(Status::Kind::WriteFailed, relativeName(*this, file),
-                                  statusdetail::systemErrorText(error));
+    // The record is set aside first and put back when the information file cannot go, so a
+    // failure never leaves a disk without its record.
+    const QString record = recordPath(disk);
+    const QString information = informationPath(disk);
+    const auto failed = [this](const QString &file, int error) {
+        return Status::failed(Status::Kind::WriteFailed, relativeName(*this, file),
+                              statusdetail::systemErrorText(error));
+    };
+
+    QString setAside;
+    struct stat st;
+    if (statOf(record, st)) {
+        const QString folder = record.left(record.lastIndexOf(u'/') + 1);
+        for (int i = 0; setAside.isEmpty(); ++i) {
+            const QString candidate = folder + QStringLiteral(".kelvaro-delete-%1-%2").arg(::getpid()).arg(i);
+            if (!statOf(candidate, st) && errno == ENOENT)
+                setAside = candidate;
+            else if (i > 1000)
+                return failed(record, EEXIST);
+        }
+        if (const int error = renamePath(record, setAside))
+            return failed(record, error);
     }
+    if (::unlink(nativeName(information).constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        if (!setAside.isEmpty())
+            renamePath(setAside, record);
+        return failed(information, error);
+    }
+    if (!setAside.isEmpty() && ::unlink(nativeName(setAside).constData()) != 0)
+        return failed(record, errno);
     return Status::ok();
 }
 

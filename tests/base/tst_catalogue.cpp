@@ -349,9 +349,13 @@ void TestCatalogue::deleteFailureIsReported()
     Fixture f;
     f.writeBytes(u"Disks/x.ext/inside"_s, QByteArray()); // cannot be unlinked
     Catalogue c(f.root());
+    f.writeBytes(u"Disks/x.dat"_s, kLent);
     const Status s = c.deleteDiskFiles(u"x"_s);
     QCOMPARE(s.kind(), Status::Kind::WriteFailed);
     QCOMPARE(s.file(), u"Disks/x.ext"_s);
+    // The disk is left whole: its record is still there, and nothing set aside lingers.
+    QCOMPARE(f.bytes(u"Disks/x.dat"_s), kLent);
+    QCOMPARE(entriesOf(f, u"Disks"_s), (QStringList{u"x.dat"_s, u"x.ext"_s}));
 }
 
 void TestCatalogue::ensureDisksFolder()
