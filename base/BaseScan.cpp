@@ -32,14 +32,9 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     };
 
     for (const QString &name : names) {
-        QString path;
-        path.reserve(folder.size() + name.size() + 4);
-        path += folder;
-        path += name;
-        path += QStringLiteral(".dat");
-        std::optional<QByteArray> bytes = textfile::readBytes(path);
+        const QString fileName = Catalogue::recordFileName(name);
+        std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
         if (!bytes) {
-            const QString fileName = name + QStringLiteral(".dat");
             if (!index)
                 index = std::make_unique<FolderIndex>(folder);
             const QString onDisk = index->find(fileName);

@@ -56,6 +56,11 @@ static QString fileStem(const QString &disk)
     return stem;
 }
 
+QString Catalogue::recordFileName(const QString &disk)
+{
+    return fileStem(disk) + kRecordExt;
+}
+
 QString Catalogue::recordPath(const QString &disk) const
 {
     return m_resolver.resolve(kDisksFolder + u'/' + fileStem(disk) + kRecordExt);

@@ -27,6 +27,8 @@ public:
     // Absolute path of a file of the data folder, whatever the case of its name on disk.
     QString path(const QString &relative) const { return m_resolver.resolve(relative); }
     QString recordPath(const QString &disk) const;
+    // The record's file name inside Disks, as every reader and writer spells it.
+    static QString recordFileName(const QString &disk);
     QString informationPath(const QString &disk) const;
 
     // Creates the Disks folder when it is missing.

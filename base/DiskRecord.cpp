@@ -53,24 +53,8 @@ DiskRecord parseRecord(const QStringList &lines)
 
 RecordState parseRecordState(const QStringList &lines)
 {
-    RecordState state;
-    if (lines.isEmpty())
-        return state;
-    qsizetype header = 1;
-    if (lines.at(0) == kOthersMarker) {
-        state.others = true;
-        state.owner = lines.value(1);
-        state.type = lines.value(2);
-        header = 3;
-    } else {
-        state.type = lines.at(0);
-    }
-    const qsizetype entryLines = lines.size() - header;
-    if (entryLines > 0) {
-        const qsizetype last = header + (entryLines - 1) / 3 * 3;
-        state.current = LendingEntry{lines.at(last), lines.value(last + 1), lines.value(last + 2)};
-    }
-    return state;
+    const DiskRecord record = parseRecord(lines);
+    return RecordState{record.others, record.owner, record.type, record.current()};
 }
 
 RecordState parseRecordState(const char *data, qsizetype size)

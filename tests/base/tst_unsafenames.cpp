@@ -1,4 +1,5 @@
 // Names edited into Base.lst by hand never reach files outside the Disks folder.
+#include "BaseScan.h"
 #include "Catalogue.h"
 #include "Fixture.h"
 
@@ -28,6 +29,9 @@ private Q_SLOTS:
         Catalogue catalogue(f.root());
 
         QCOMPARE(catalogue.readRecordState(name).others, false);
+        const BaseScanResult scan = scanBase(catalogue, {name});
+        QVERIFY(scan.others.isEmpty());
+        QVERIFY(scan.debtors.isEmpty());
         QCOMPARE(catalogue.readRecord(name).type, QString());
         QCOMPARE(catalogue.readInformation(name), QString());
         QVERIFY(!catalogue.recordExists(name));
