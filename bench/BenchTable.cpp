@@ -11,30 +11,53 @@
 
 namespace benchtable {
 
+namespace {
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+} // namespace
+
+double Result::median() const
+{
+    return medianOf(passes);
+}
+
+std::optional<double> medianRatio(const Result &a, const Result &b)
+{
+    if (a.failed || b.failed || a.passes.empty() || a.passes.size() != b.passes.size())
+        return std::nullopt;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.passes.size(); ++i) {
+        if (b.passes[i] <= 0)
+            return std::nullopt;
+        ratios.push_back(a.passes[i] / b.passes[i]);
+    }
+    return medianOf(ratios);
+}
+
 void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
 {
-    // An operation comes once per pass (and with aggregates when repeated): its best run
-    // stands for it, since other load on the machine only ever adds time.
+    // An operation comes once per pass (and with aggregates when repeated).
     for (const Run &run : runs) {
         if (run.run_type == Run::RT_Aggregate)
             continue;
-        Result r;
-        r.failed = run.error_occurred;
-        r.error = run.error_message;
-        r.iterations = run.iterations;
-        r.runs = 1;
-        r.milliseconds = run.GetAdjustedRealTime(); // every benchmark reports in milliseconds
+        Result &r = m_results[run.run_name.function_name];
+        if (run.error_occurred) {
+            r.failed = true;
+            r.error = run.error_message;
+            continue;
+        }
+        r.passes.push_back(run.GetAdjustedRealTime()); // every benchmark reports in milliseconds
+        r.counters.clear();
         for (const auto &[name, counter] : run.counters)
             r.counters[name] = counter.value;
-        const auto known = m_results.find(run.run_name.function_name);
-        if (known == m_results.end()) {
-            m_results.emplace(run.run_name.function_name, r);
-        } else if (!r.failed && (known->second.failed || r.milliseconds < known->second.milliseconds)) {
-            r.runs = known->second.runs + 1;
-            known->second = r;
-        } else {
-            ++known->second.runs;
-        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -190,13 +213,14 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         QStringList cells{QString::fromLatin1(row.label)};
         for (int n : sizes) {
             const Result *r = find(results, row.op, n);
-            cells << (r ? ms(r->milliseconds) : QStringLiteral("failed"));
+            cells << (r ? ms(r->median()) : QStringLiteral("failed"));
         }
         if (growth) {
             const Result *a = find(results, row.op, small);
             const Result *b = find(results, row.op, big);
-            if (a && b && a->milliseconds > 0) {
-                const double g = b->milliseconds / a->milliseconds;
+            const std::optional<double> ratio = a && b ? medianRatio(*b, *a) : std::nullopt;
+            if (ratio) {
+                const double g = *ratio;
                 cells << QString::number(g, 'f', 1);
                 if (row.growthTarget) {
                     const bool met = g <= growthBound;
@@ -248,9 +272,9 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
     const auto ratio = [&](const char *op, int n) -> std::optional<double> {
         const Result *a = find(results, op, n);
         const Result *f = find(results, kFloor, n);
-        if (!a || !f || f->milliseconds <= 0)
+        if (!a || !f)
             return std::nullopt;
-        return a->milliseconds / f->milliseconds;
+        return medianRatio(*a, *f);
     };
     for (int n : sizes) {
         if (n < kRatioFromDisks)
@@ -299,10 +323,11 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         facts += u'\n';
     }
 
-    int passes = 0;
+    size_t passes = 0;
     for (const auto &[name, r] : results)
-        passes = std::max(passes, r.runs);
-    table.text = QStringLiteral("\nKelvaro benchmark: wall time per operation, best of %1 passes, warm page cache\n\n")
+        passes = std::max(passes, r.passes.size());
+    table.text = QStringLiteral("\nKelvaro benchmark: wall time per operation, median of %1 passes, warm page "
+                                "cache;\nratios: the median over the passes of the ratio within each pass\n\n")
                      .arg(passes)
                  + grid.render() + u'\n' + targets.render() + u'\n'
                  + QStringLiteral("Catalogues (%1):\n").arg(cataloguesFolder) + facts + u'\n'

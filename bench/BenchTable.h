@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace benchtable {
 
@@ -30,16 +32,20 @@ inline constexpr const char *kSelectInformed = "SelectInformed";
 inline constexpr const char *kSelectBare = "SelectBare";
 inline constexpr const char *kPeakMemory = "PeakMemory";
 
+// One operation at one size over all passes.
 struct Result {
-    double milliseconds = 0;
-    qint64 iterations = 0;
-    int runs = 0; // passes that ran it
-    bool failed = false;
+    std::vector<double> passes; // milliseconds per operation, one figure per pass, in order
+    bool failed = false;        // in any pass
     std::string error;
-    std::map<std::string, double> counters;
+    std::map<std::string, double> counters; // of the last pass
+    double median() const;
 };
 
-// Shows the runs on the console and keeps the best run of each operation.
+// The median over the passes of a's time divided by b's in the same pass; none when either
+// failed or they ran in different numbers of passes.
+std::optional<double> medianRatio(const Result &a, const Result &b);
+
+// Shows the runs on the console and keeps every pass of each operation.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     explicit CollectingReporter(bool colour)

@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +58,27 @@ const QString kInformationQuery = QStringLiteral("легенда кукушка"
 
 QString g_catalogues;
 int g_passes = 5;
+
+// Pushes the processor caches out with a buffer several times the last-level cache, so the
+// next operation starts as a user's does: files in the page cache, but nothing of the same
+// operation a moment ago still in the processor's caches.
+void evictProcessorCaches()
+{
+    static std::vector<unsigned char> buffer = [] {
+        qint64 bytes = 0;
+        QFile size(QStringLiteral("/sys/devices/system/cpu/cpu0/cache/index3/size"));
+        if (size.open(QIODevice::ReadOnly)) {
+            const QByteArray text = size.readAll().trimmed();
+            bytes = text.left(text.size() - 1).toLongLong() * (text.endsWith('M') ? 1 << 20 : 1 << 10);
+        }
+        return std::vector<unsigned char>(size_t(std::max<qint64>(64 << 20, 3 * bytes)));
+    }();
+    static unsigned char stamp = 0;
+    ++stamp;
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = stamp;
+    benchmark::ClobberMemory();
+}
 
 // One catalogue opened by the whole program, as a user would have it: the fifteen windows,
 // the first refresh (with the start-up work) done, the boxes it showed answered.
@@ -233,7 +255,8 @@ void applyFilters(benchmark::State &state, int disks, int entries)
     QApplication::processEvents();
 }
 
-void searchMode(benchmark::State &state, int disks, search::Mode mode, const QString &query)
+// cold: each search starts with the processor caches pushed out (see the registration).
+void searchMode(benchmark::State &state, int disks, search::Mode mode, const QString &query, bool cold)
 {
     Session &s = session(disks);
     s.trigger(QStringLiteral("N37"));
@@ -242,7 +265,7 @@ void searchMode(benchmark::State &state, int disks, search::Mode mode, const QSt
     QApplication::processEvents();
     s.forget();
     const search::Candidates candidates{s.main().listedDisks(), s.main().baseList().size(),
-                                        s.main().debtorRows()};
+                                        s.main().debtorRows(), s.main().listedKeys()};
     QList<search::ResultRow> rows;
     search::Hooks hooks;
     hooks.query = [&query] { return query; };
@@ -251,6 +274,11 @@ void searchMode(benchmark::State &state, int disks, search::Mode mode, const QSt
     int found = 0;
     for (auto _ : state) {
         rows.clear();
+        if (cold) {
+            state.PauseTiming();
+            evictProcessorCaches();
+            state.ResumeTiming();
+        }
         found = search::run(s.catalogue, mode, candidates, hooks).found;
     }
     state.counters["found"] = double(found);
@@ -375,41 +403,59 @@ int peakMemoryChild(int argc, char **argv, const QString &root)
 
 // --- the run ------------------------------------------------------------------------------
 
-// Every operation at every size once per pass, and the passes one after another: the speed of
-// a shared machine drifts over minutes, and this way each figure's best pass is taken from
-// the same stretches of time as the figures it is compared with. Peak memory comes last.
+// Every operation once per pass, its sizes one right after the other, and the passes one
+// after another. A shared machine's speed drifts over minutes and can change by a third from
+// one stretch to the next; so each ratio is taken within a pass, between figures measured
+// seconds apart, and the table gives the median over the passes (of the figures and of the
+// ratios), which one unusually slow or fast stretch does not move. Peak memory comes last.
 void registerAll(const QList<int> &sizes)
 {
     using benchmark::RegisterBenchmark;
+    using benchmark::internal::Benchmark;
     const auto named = [](const char *op, int n) { return std::string(op) + '/' + std::to_string(n); };
-    const auto timed = [](benchmark::internal::Benchmark *b) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+    const auto timed = [](Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5); };
+    // The name and debtor scans touch so little at 10,000 disks (a few hundred kilobytes of
+    // names and the records of two hundred matches) that, repeated back to back, they would
+    // run from the processor caches, which no search of a user does; at 100,000 they do not
+    // fit. So each of their runs starts with the caches pushed out, and a fixed number of
+    // runs keeps the time spent pushing bounded.
+    const auto cold = [](Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40); };
+    const auto scan = [](search::Mode mode, const QString &query, bool coldStart) {
+        return [=](benchmark::State &state, int n) { searchMode(state, n, mode, query, coldStart); };
+    };
+    const auto window = [](int button, const QString &query) {
+        return [=](benchmark::State &state, int n) { searchWindow(state, n, button, query); };
+    };
+    using Run = std::function<void(benchmark::State &, int)>;
+    struct Operation {
+        const char *name;
+        Run run;
+        bool cold;
+    };
+    const Operation operations[] = {
+        {benchtable::kFloor, floorRead, false},
+        {benchtable::kBaseScan, baseScan, false},
+        {benchtable::kRefresh, refresh, false},
+        {benchtable::kFilter1, [](benchmark::State &st, int n) { applyFilters(st, n, 1); }, false},
+        {benchtable::kFilter3, [](benchmark::State &st, int n) { applyFilters(st, n, 3); }, false},
+        {benchtable::kSearchName, scan(search::Mode::Name, kNameQuery, true), true},
+        {benchtable::kSearchType, scan(search::Mode::Type, kTypeQuery, false), false},
+        {benchtable::kSearchDebtor, scan(search::Mode::Debtor, kDebtorQuery, true), true},
+        {benchtable::kSearchInformation, scan(search::Mode::Information, kInformationQuery, false), false},
+        {benchtable::kWindowName, window(1, kNameQuery), false},
+        {benchtable::kWindowType, window(2, kTypeQuery), false},
+        {benchtable::kWindowDebtor, window(3, kDebtorQuery), false},
+        {benchtable::kWindowInformation, window(4, kInformationQuery), false},
+        {benchtable::kSelectInformed, [](benchmark::State &st, int n) { selection(st, n, true); }, false},
+        {benchtable::kSelectBare, [](benchmark::State &st, int n) { selection(st, n, false); }, false},
     };
     for (int pass = 0; pass < g_passes; ++pass) {
-        for (int n : sizes) {
-            timed(RegisterBenchmark(named(benchtable::kFloor, n).c_str(), floorRead, n));
-            timed(RegisterBenchmark(named(benchtable::kBaseScan, n).c_str(), baseScan, n));
-            timed(RegisterBenchmark(named(benchtable::kRefresh, n).c_str(), refresh, n));
-            timed(RegisterBenchmark(named(benchtable::kFilter1, n).c_str(), applyFilters, n, 1));
-            timed(RegisterBenchmark(named(benchtable::kFilter3, n).c_str(), applyFilters, n, 3));
-            timed(RegisterBenchmark(named(benchtable::kSearchName, n).c_str(), searchMode, n,
-                                    search::Mode::Name, kNameQuery));
-            timed(RegisterBenchmark(named(benchtable::kSearchType, n).c_str(), searchMode, n,
-                                    search::Mode::Type, kTypeQuery));
-            timed(RegisterBenchmark(named(benchtable::kSearchDebtor, n).c_str(), searchMode, n,
-                                    search::Mode::Debtor, kDebtorQuery));
-            timed(RegisterBenchmark(named(benchtable::kSearchInformation, n).c_str(), searchMode, n,
-                                    search::Mode::Information, kInformationQuery));
-            timed(RegisterBenchmark(named(benchtable::kWindowName, n).c_str(), searchWindow, n, 1,
-                                    kNameQuery));
-            timed(RegisterBenchmark(named(benchtable::kWindowType, n).c_str(), searchWindow, n, 2,
-                                    kTypeQuery));
-            timed(RegisterBenchmark(named(benchtable::kWindowDebtor, n).c_str(), searchWindow, n, 3,
-                                    kDebtorQuery));
-            timed(RegisterBenchmark(named(benchtable::kWindowInformation, n).c_str(), searchWindow, n,
-                                    4, kInformationQuery));
-            timed(RegisterBenchmark(named(benchtable::kSelectInformed, n).c_str(), selection, n, true));
-            timed(RegisterBenchmark(named(benchtable::kSelectBare, n).c_str(), selection, n, false));
+        for (const Operation &op : operations) {
+            for (int n : sizes) {
+                Benchmark *b = RegisterBenchmark(named(op.name, n).c_str(),
+                                                 [run = op.run, n](benchmark::State &st) { run(st, n); });
+                op.cold ? cold(b) : timed(b);
+            }
         }
     }
     for (int n : sizes)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BaseScan.h"
+#include "FoldedList.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,8 @@ public:
     // All disk names, mirror of Base.lst, and the names the list shows now.
     virtual QStringList &baseList() = 0;
     virtual QStringList listedDisks() const = 0;
+    // The shown names upper-cased, entry for entry, for the name search.
+    virtual lexfold::FoldedList listedKeys() const = 0;
     // Keep the shown list in step with a change made between refreshes.
     virtual void appendToList(const QString &name) = 0;
     virtual void removeFromList(const QString &name) = 0;

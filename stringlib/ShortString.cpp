@@ -7,16 +7,22 @@
 
 namespace lexfold {
 
-ShortString toShort(const QString &text)
+qsizetype writeShort(unsigned char *out, const QString &text)
 {
-    ShortString s; // only the length byte and the characters it counts are ever read
     const qsizetype n = qMin<qsizetype>(text.size(), kShortMax);
-    s[0] = static_cast<unsigned char>(n);
+    out[0] = static_cast<unsigned char>(n);
     const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0; i < n; ++i) {
         const int b = cp1251::encodeUnit(units[i]);
-        s[size_t(i + 1)] = static_cast<unsigned char>(b < 0 ? '?' : b);
+        out[i + 1] = static_cast<unsigned char>(b < 0 ? '?' : b);
     }
+    return n + 1;
+}
+
+ShortString toShort(const QString &text)
+{
+    ShortString s; // only the length byte and the characters it counts are ever read
+    writeShort(s.data(), text);
     return s;
 }
 

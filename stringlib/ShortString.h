@@ -13,6 +13,8 @@ using ShortString = std::array<unsigned char, 256>;
 // Cuts text to its first 255 characters and converts it; a character that code page
 // 1251 cannot hold becomes '?'.
 ShortString toShort(const QString &text);
+// The same written at out, which has room for 256 bytes; returns the bytes written.
+qsizetype writeShort(unsigned char *out, const QString &text);
 QString fromShort(const ShortString &s);
 
 // UpCaseStr on a short string.

@@ -442,6 +442,7 @@ void TForm1::fillList(QStringList names)
     if (m_sorted)
         filters::sortNames(names);
     const qsizetype shown = names.size();
+    m_listKeys = lexfold::FoldedList(names);
     m_listModel->setStringList(std::move(names));
     Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_baseList.size()));
 }
@@ -589,25 +590,35 @@ QStringList TForm1::listedDisks() const
     return m_listModel->stringList();
 }
 
+lexfold::FoldedList TForm1::listedKeys() const
+{
+    return m_listKeys;
+}
+
 void TForm1::appendToList(const QString &name)
 {
     const int row = m_listModel->rowCount();
     m_listModel->insertRows(row, 1);
     m_listModel->setData(m_listModel->index(row), name);
+    m_listKeys.append(name);
 }
 
 void TForm1::removeFromList(const QString &name)
 {
     const qsizetype row = diskname::indexIn(m_listModel->stringList(), name);
-    if (row >= 0)
+    if (row >= 0) {
         m_listModel->removeRows(int(row), 1);
+        m_listKeys.removeAt(row);
+    }
 }
 
 void TForm1::renameInList(const QString &oldName, const QString &newName)
 {
     const qsizetype row = diskname::indexIn(m_listModel->stringList(), oldName);
-    if (row >= 0)
+    if (row >= 0) {
         m_listModel->setData(m_listModel->index(int(row)), newName);
+        m_listKeys.replace(row, newName);
+    }
 }
 
 QString TForm1::debtorCountText() const

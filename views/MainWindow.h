@@ -82,6 +82,7 @@ public:
     QString selectedName() const override;
     QStringList &baseList() override { return m_baseList; }
     QStringList listedDisks() const override;
+    lexfold::FoldedList listedKeys() const override;
     void appendToList(const QString &name) override;
     void removeFromList(const QString &name) override;
     void renameInList(const QString &oldName, const QString &newName) override;
@@ -133,6 +134,7 @@ private:
     int m_pressedRow = -1;
 
     QStringListModel *m_listModel = nullptr;
+    lexfold::FoldedList m_listKeys; // the list's names upper-cased, kept in step with it
     QListView *DiskBox = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QGroupBox *GroupBox2 = nullptr;

@@ -1,6 +1,7 @@
 #include "Search.h"
 
 #include "Catalogue.h"
+#include "lexfold.h"
 
 namespace search {
 
@@ -80,14 +81,25 @@ bool showsProgress(int maximum)
     return maximum > 15;
 }
 
-bool Matcher::matches(const QString &query, const QString &candidate)
+void Matcher::fold(const QString &query)
 {
     if (!m_valid || query != m_query) {
         m_query = query;
         m_folded = lexfold::upCaseShort(query);
         m_valid = true;
     }
+}
+
+bool Matcher::matches(const QString &query, const QString &candidate)
+{
+    fold(query);
     return lexfold::matchesFolded(m_folded, candidate);
+}
+
+bool Matcher::matchesFolded(const QString &query, const unsigned char *foldedCandidate)
+{
+    fold(query);
+    return CompareStr(m_folded.data(), foldedCandidate) != 0;
 }
 
 namespace {
@@ -119,10 +131,17 @@ Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates,
     switch (mode) {
     case Mode::None:
         break;
-    case Mode::Name:
+    case Mode::Name: {
+        // The upper-cased names, when the list keeps them, spare folding every name again.
+        const bool folded = candidates.listedKeys.size() == candidates.listed.size();
+        const unsigned char *key = folded && !candidates.listed.isEmpty()
+                                       ? candidates.listedKeys.first() : nullptr;
         for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
             const QString &name = candidates.listed.at(i);
-            if (matcher.matches(query(), name)) {
+            const bool match = key ? matcher.matchesFolded(query(), key) : matcher.matches(query(), name);
+            if (key)
+                key = lexfold::FoldedList::next(key);
+            if (match) {
                 const DiskFacts facts = readFacts(catalogue, name);
                 add(ResultRow{name, facts.type, facts.debtor, QString()});
                 report(hooks, int(i));
@@ -133,6 +152,7 @@ Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates,
             }
         }
         break;
+    }
     case Mode::Type:
         for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
             const QString &name = candidates.listed.at(i);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BaseScan.h"
+#include "FoldedList.h"
 #include "ShortString.h"
 
 #include <QList>
@@ -39,12 +40,14 @@ struct DiskFacts {
 };
 DiskFacts readFacts(const Catalogue &catalogue, const QString &disk);
 
-// What a search runs over: the main list as it stands after the refresh, the number of
-// names in BaseList, and the debtors table.
+// What a search runs over: the main list as it stands after the refresh (with the names
+// upper-cased, when the list keeps them so), the number of names in BaseList, and the
+// debtors table.
 struct Candidates {
     QStringList listed;
     qsizetype baseCount = 0;
     QList<DebtorRow> debtors;
+    lexfold::FoldedList listedKeys; // used when it holds as many entries as listed
 };
 
 // The progress bar runs from 0 to this; it shows only when the maximum exceeds 15.
@@ -55,8 +58,12 @@ bool showsProgress(int maximum);
 class Matcher {
 public:
     bool matches(const QString &query, const QString &candidate);
+    // The same with the candidate already cut and upper-cased.
+    bool matchesFolded(const QString &query, const unsigned char *foldedCandidate);
 
 private:
+    void fold(const QString &query);
+
     bool m_valid = false;
     QString m_query;
     lexfold::ShortString m_folded{};

@@ -179,6 +179,7 @@ void TForm10::Button1Click()
 
     search::Candidates candidates;
     candidates.listed = m_hub->listedDisks();
+    candidates.listedKeys = m_hub->listedKeys();
     candidates.baseCount = m_hub->baseList().size();
     candidates.debtors = m_hub->debtorRows();
 

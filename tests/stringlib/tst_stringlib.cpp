@@ -1,5 +1,6 @@
 // The case-folding library and the short-string helpers its callers use.
 #include "Cp1251.h"
+#include "FoldedList.h"
 #include "ShortString.h"
 #include "lexfold.h"
 
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void compareStrContainment();
     void matchesCutsBothTextsAt255();
     void toShortCutsAndMarksForeignCharacters();
+    void foldedListHoldsWhatUpCaseShortGives();
+    void foldedListEditsInPlace();
     void versionPassesTheCheck();
     void versionAccepted_data();
     void versionAccepted();
@@ -224,6 +227,60 @@ void TestStringLib::versionAccepted()
     QFETCH(QString, version);
     QFETCH(bool, accepted);
     QCOMPARE(lexfold::versionAccepted(version), accepted);
+}
+
+namespace {
+
+// Every entry, walked with first()/next() and read with at(), must be upCaseShort of its text.
+void verifyFolded(const lexfold::FoldedList &list, const QStringList &texts)
+{
+    QCOMPARE(list.size(), texts.size());
+    const unsigned char *p = texts.isEmpty() ? nullptr : list.first();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const lexfold::ShortString want = lexfold::upCaseShort(texts.at(i));
+        const QByteArray wanted(reinterpret_cast<const char *>(want.data()), want[0] + 1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(p), p[0] + 1), wanted);
+        const lexfold::ShortString at = list.at(i);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(at.data()), at[0] + 1), wanted);
+        p = lexfold::FoldedList::next(p);
+    }
+}
+
+} // namespace
+
+void TestStringLib::foldedListHoldsWhatUpCaseShortGives()
+{
+    const QStringList texts{u"ёлки 77"_s, QString(), u"Abc"_s, QString(300, u'я'), u"日本 disk"_s,
+                            u"x"_s};
+    verifyFolded(lexfold::FoldedList(texts), texts);
+    verifyFolded(lexfold::FoldedList(QStringList{}), {});
+    // Packed entries: a match must not run on into the next name.
+    const lexfold::FoldedList pair(QStringList{u"ab"_s, u"cd"_s});
+    QVERIFY(!CompareStr(lexfold::upCaseShort(u"bc"_s).data(), pair.first()));
+    QVERIFY(CompareStr(lexfold::upCaseShort(u"B"_s).data(), pair.first()));
+}
+
+void TestStringLib::foldedListEditsInPlace()
+{
+    QStringList texts{u"один"_s, u"два"_s, u"три"_s};
+    lexfold::FoldedList list(texts);
+    list.append(u"четыре"_s);
+    texts << u"четыре"_s;
+    verifyFolded(list, texts);
+    list.replace(1, QString(260, u'д'));
+    texts[1] = QString(260, u'д');
+    verifyFolded(list, texts);
+    list.removeAt(0);
+    texts.removeAt(0);
+    verifyFolded(list, texts);
+    list.removeAt(texts.size() - 1);
+    texts.removeLast();
+    verifyFolded(list, texts);
+    QCOMPARE(list, lexfold::FoldedList(texts));
+    // Out of range: nothing changes.
+    list.removeAt(5);
+    list.replace(-1, u"x"_s);
+    QCOMPARE(list, lexfold::FoldedList(texts));
 }
 
 QTEST_GUILESS_MAIN(TestStringLib)

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void destroyingTheWindowStopsTheSearch();
     void closeKeepsTheRows();
     void popupActsOnTheRow();
+    void listKeysFollowTheList();
 };
 
 void TestSearch::rowsOfEachMode_data()
@@ -178,22 +179,26 @@ void TestSearch::rowsOfEachMode()
     Fixture f;
     writeCatalogue(f);
     Catalogue catalogue(f.root());
-    search::Candidates c{kBase, kBase.size(), scanBase(catalogue, kBase).debtors};
-
-    Rows rows;
-    int steps = 0;
-    search::Hooks hooks;
-    hooks.query = [&] { return query; };
-    hooks.found = [&](const search::ResultRow &r) { rows << r.cells(mode == Mode::Information); };
-    hooks.step = [&] { ++steps; return true; };
-    const search::Outcome out = search::run(catalogue, mode, c, hooks);
-    QCOMPARE(rows, expected);
-    QCOMPARE(out.found, int(expected.size()));
-    // Events go through once per candidate, except in the information search.
-    const int candidates = mode == Mode::Debtor ? 3 : mode == Mode::None || mode == Mode::Information ? 0 : 5;
-    QCOMPARE(steps, candidates);
-    QCOMPARE(out.lastMatchedDisk, mode == Mode::Information && !expected.isEmpty() ? expected.last().first()
-                                                                                  : QString());
+    // With the list's upper-cased names and without them, the same rows.
+    const search::Candidates plain{kBase, kBase.size(), scanBase(catalogue, kBase).debtors, {}};
+    search::Candidates folded = plain;
+    folded.listedKeys = lexfold::FoldedList(kBase);
+    for (const search::Candidates *c : {&plain, const_cast<const search::Candidates *>(&folded)}) {
+        Rows rows;
+        int steps = 0;
+        search::Hooks hooks;
+        hooks.query = [&] { return query; };
+        hooks.found = [&](const search::ResultRow &r) { rows << r.cells(mode == Mode::Information); };
+        hooks.step = [&] { ++steps; return true; };
+        const search::Outcome out = search::run(catalogue, mode, *c, hooks);
+        QCOMPARE(rows, expected);
+        QCOMPARE(out.found, int(expected.size()));
+        // Events go through once per candidate, except in the information search.
+        const int candidates = mode == Mode::Debtor ? 3 : mode == Mode::None || mode == Mode::Information ? 0 : 5;
+        QCOMPARE(steps, candidates);
+        QCOMPARE(out.lastMatchedDisk, mode == Mode::Information && !expected.isEmpty() ? expected.last().first()
+                                                                                      : QString());
+    }
 }
 
 void TestSearch::queryAndCandidateAreCutAt255_data()
@@ -220,7 +225,7 @@ void TestSearch::queryAndCandidateAreCutAt255()
     search::Hooks hooks;
     hooks.query = [&] { return query; };
     const search::Outcome out =
-        search::run(catalogue, Mode::Information, {{u"Длинный"_s}, 1, {}}, hooks);
+        search::run(catalogue, Mode::Information, {{u"Длинный"_s}, 1, {}, {}}, hooks);
     QCOMPARE(out.found, found ? 1 : 0);
 }
 
@@ -586,6 +591,44 @@ void TestSearch::popupActsOnTheRow()
     s.popup("Informaciya");
     QVERIFY(h.program->form11->isVisible());
     QCOMPARE(h.program->form11->windowTitle(), u"Иформация о Игра"_s);
+}
+
+void TestSearch::listKeysFollowTheList()
+{
+    ProgramHarness h;
+    writeCatalogue(h.fixture);
+    h.start();
+    TForm1 &m = h.main();
+    const auto inStep = [&m](const char *after) {
+        QVERIFY2(m.listedKeys() == lexfold::FoldedList(m.listedDisks()), after);
+    };
+    inStep("the first refresh");
+    m.appendToList(u"Новый диск"_s);
+    inStep("an added disk");
+    m.renameInList(u"игра"_s, u"Игра 2"_s);
+    inStep("a rename");
+    m.removeFromList(u"альбом"_s);
+    inStep("a delete");
+    for (QAction *a : m.findChild<QMenu *>(u"N38Menu"_s)->actions()) {
+        if (a->data().toString() == u"DVD"_s)
+            a->trigger();
+    }
+    QVERIFY(m.listedDisks().size() < kBase.size()); // the filter hid some
+    inStep("a filter");
+    h.trigger("N13");
+    inStep("sorting");
+    h.trigger("N37");
+    inStep("clearing the filters");
+
+    // A disk written into Base.lst behind the program's back is found after the search's refresh.
+    h.fixture.writeLines(u"Disks/Игра 2.dat"_s, {u"DVD"_s});
+    h.fixture.writeLines(u"Base.lst"_s, QStringList(kBase) << u"Игра 2"_s);
+    Window s{h};
+    s.w()->show();
+    s.choose(1);
+    s.find(u"игра 2"_s);
+    QCOMPARE(s.rows(), (Rows{{u"Игра 2"_s, u"DVD"_s, u""_s}}));
+    inStep("the search's refresh");
 }
 
 QTEST_MAIN(TestSearch)
