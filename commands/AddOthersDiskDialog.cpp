@@ -42,10 +42,7 @@ TForm7::TForm7(Services &services, QWidget *parent) : QWidget(parent), m_service
     skinimage::place(this, QStringLiteral("other_add"), 19, 144, 73, 25, Button1);
     skinimage::place(this, QStringLiteral("Other_cancel"), 109, 144, 73, 25, Button2);
 
-    setTabOrder(Edit1, ComboBox1);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, Button1);
-    setTabOrder(Button1, Button2);
+    tabOrder({Edit1, ComboBox1, ComboBox2, Button1, Button2});
     new EnterAsTab(this, Button1);
 
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
@@ -55,9 +52,7 @@ TForm7::TForm7(Services &services, QWidget *parent) : QWidget(parent), m_service
 void TForm7::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    show();
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 void TForm7::showEvent(QShowEvent *event)

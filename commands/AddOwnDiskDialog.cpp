@@ -46,10 +46,7 @@ TForm2::TForm2(Services &services, QWidget *parent) : QWidget(parent), m_service
     skinimage::place(this, QStringLiteral("add_ok"), 27, 120, 73, 25, Button1);
     skinimage::place(this, QStringLiteral("Add_cancel"), 117, 120, 73, 25, Button2);
 
-    setTabOrder(Edit1, ComboBox1);
-    setTabOrder(ComboBox1, CheckBox1);
-    setTabOrder(CheckBox1, Button1);
-    setTabOrder(Button1, Button2);
+    tabOrder({Edit1, ComboBox1, CheckBox1, Button1, Button2});
     new EnterAsTab(this, Button1);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -59,9 +56,7 @@ TForm2::TForm2(Services &services, QWidget *parent) : QWidget(parent), m_service
 void TForm2::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    show();
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -76,9 +76,7 @@ void TForm14::openCommand()
     if (!m_hub || !m_hub->hasSelection())
         return;
     setSubject(m_hub->selectedName());
-    show();
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 void TForm14::setSubject(const QString &disk)

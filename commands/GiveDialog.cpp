@@ -58,10 +58,7 @@ TForm3::TForm3(Services &services, QWidget *parent) : QWidget(parent), m_service
     skinimage::place(this, QStringLiteral("give_ok"), 93, 136, 73, 25, Button1);
     skinimage::place(this, QStringLiteral("give_cancel"), 180, 136, 73, 25, Button2);
 
-    setTabOrder(DateTimePicker, CheckBox1);
-    setTabOrder(CheckBox1, ComboBox1);
-    setTabOrder(ComboBox1, Button1);
-    setTabOrder(Button1, Button2);
+    tabOrder({DateTimePicker, CheckBox1, ComboBox1, Button1, Button2});
     new EnterAsTab(this, Button1);
 
     // Ticked at design: an open-ended loan, so the date waits.
@@ -80,10 +77,7 @@ void TForm3::giveCommand()
     // Asked again while open, the dialog turns to the disk the user now asks to give.
     if (isVisible())
         takeCurrentDisk();
-    else
-        show();
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 void TForm3::showEvent(QShowEvent *event)

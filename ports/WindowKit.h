@@ -2,13 +2,18 @@
 // pixels and carries its designer name as object name and an accessible name.
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
+#include <initializer_list>
+
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QWidget;
 
@@ -32,5 +37,15 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, i
                     int h);
 QGroupBox *groupBox(QWidget *parent, const QString &name, const QString &title, int x, int y, int w,
                     int h);
+
+// A menu entry with its designer name; the shortcut works while its window is active.
+QAction *menuAction(QMenu *menu, const QString &name, const QString &text,
+                    const QKeySequence &shortcut = QKeySequence());
+
+// Tab goes from each widget to the next, in this order.
+void tabOrder(std::initializer_list<QWidget *> widgets);
+
+// Shows a modeless window and puts it in front of the others.
+void bringToFront(QWidget *window);
 
 } // namespace windowkit

@@ -6,7 +6,6 @@
 #include "WindowKit.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -45,20 +44,13 @@ TForm5::TForm5(Services &services, QWidget *parent) : QWidget(parent), m_service
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto item = [this](const char *name, const QString &text, void (TForm5::*slot)()) {
-        QAction *a = PopupMenu1->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
+        connect(menuAction(PopupMenu1, QString::fromLatin1(name), text), &QAction::triggered, this, slot);
     };
     item("Zabrat", QStringLiteral("Забрать"), &TForm5::ZabratClick);
     item("Perepisat", QStringLiteral("Периписать"), &TForm5::PerepisatClick);
     item("Istoriya", QStringLiteral("История"), &TForm5::IstoriyaClick);
 
-    // A click on a cell and the right button both open the popup menu.
-    connect(StringGrid1, &QTableView::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (StringGrid1->indexAt(pos).isValid())
-            PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos));
-    });
+    grid::popupOnClick(StringGrid1, PopupMenu1);
 }
 
 void TForm5::openCommand()
@@ -69,9 +61,7 @@ void TForm5::openCommand()
                                    QStringLiteral("Должников нет !!!"));
         return;
     }
-    show();
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 void TForm5::setRows(const QList<DebtorRow> &rows)

@@ -1,5 +1,8 @@
 #include "GridModel.h"
 
+#include <QCursor>
+#include <QMenu>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -194,6 +197,15 @@ void keepCurrentRow(QTableView *view, int previousRow, int previousColumn)
     view->selectionModel()->setCurrentIndex(model->index(row, column),
                                             QItemSelectionModel::ClearAndSelect
                                                 | QItemSelectionModel::Rows);
+}
+
+void popupOnClick(QTableView *view, QMenu *menu)
+{
+    QObject::connect(view, &QTableView::clicked, menu, [menu] { menu->popup(QCursor::pos()); });
+    QObject::connect(view, &QWidget::customContextMenuRequested, menu, [view, menu](const QPoint &pos) {
+        if (view->indexAt(pos).isValid())
+            menu->popup(view->viewport()->mapToGlobal(pos));
+    });
 }
 
 } // namespace grid

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+class QMenu;
 class QTableView;
 
 class GridModel : public QAbstractTableModel {
@@ -51,5 +52,8 @@ int currentRow(const QTableView *view);
 // After the rows were replaced: the current cell stays on the same row number when the
 // table still has it, else on the last row, so the actions always have a row to act on.
 void keepCurrentRow(QTableView *view, int previousRow, int previousColumn);
+
+// A click on a cell opens the menu at the mouse pointer; so does the right button on a cell.
+void popupOnClick(QTableView *view, QMenu *menu);
 
 } // namespace grid

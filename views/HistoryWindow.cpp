@@ -50,14 +50,11 @@ void TForm4::showForCurrentDisk()
 {
     if (!m_hub || m_hub->currentDisk().isEmpty())
         return;
-    if (isVisible()) {
-        // Already open (for another disk, perhaps): it shows the disk asked for.
+    // Already open (for another disk, perhaps): it shows the disk asked for. Shown, it
+    // builds the list itself.
+    if (isVisible())
         buildList(m_hub->currentDisk());
-    } else {
-        show();
-    }
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 void TForm4::rebuild(const QString &disk)

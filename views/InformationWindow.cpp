@@ -57,9 +57,7 @@ void TForm11::showForCurrentDisk()
 {
     // No current disk is needed: the window then belongs to the name "".
     load(m_hub ? m_hub->currentDisk() : QString());
-    show();
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 void TForm11::selectionChanged(const QString &disk)

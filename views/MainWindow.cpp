@@ -43,6 +43,8 @@ QString literalMenuText(const QString &text)
 
 } // namespace
 
+using windowkit::menuAction;
+
 QString buildDiskTooltip(const QString &name, const QStringList &informationLines, int limit)
 {
     if (limit <= 0)
@@ -208,18 +210,6 @@ void TForm1::buildPanel(QWidget *client)
     }
 }
 
-QAction *TForm1::menuAction(QMenu *menu, const QString &name, const QString &text,
-                            const QKeySequence &shortcut)
-{
-    QAction *a = menu->addAction(text);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    return a;
-}
-
 void TForm1::buildPopupMenu()
 {
     DiskPopupMenu = new QMenu(this);
@@ -254,11 +244,8 @@ void TForm1::buildMainMenu()
         return m;
     };
     auto show = [](QWidget *w) {
-        if (w) {
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        if (w)
+            windowkit::bringToFront(w);
     };
 
     QMenu *n1 = topMenu(QStringLiteral("N1"), QStringLiteral("&Диск"));

@@ -117,8 +117,6 @@ private:
     void N13Click();
     void N10Click();
     void Timer2Timer();
-    QAction *menuAction(QMenu *menu, const QString &name, const QString &text,
-                        const QKeySequence &shortcut = {});
 
     Services &m_services;
     MainWindowPeers m_peers;

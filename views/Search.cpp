@@ -104,15 +104,23 @@ bool Matcher::matchesFolded(const QString &query, const unsigned char *foldedCan
 
 namespace {
 
-bool step(const Hooks &hooks)
-{
-    return !hooks.step || hooks.step();
-}
-
 void report(const Hooks &hooks, int position)
 {
     if (hooks.progress)
         hooks.progress(position);
+}
+
+// visit(i) for every candidate index, events let through after each; false when the
+// window stopped the search.
+template <typename Visit>
+bool eachCandidate(qsizetype count, const Hooks &hooks, Visit visit)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        visit(i);
+        if (hooks.step && !hooks.step())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -132,52 +140,40 @@ Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates,
     case Mode::None:
         break;
     case Mode::Name: {
-        // The upper-cased names, when the list keeps them, spare folding every name again.
-        const bool folded = candidates.listedKeys.size() == candidates.listed.size();
-        const unsigned char *key = folded && !candidates.listed.isEmpty()
-                                       ? candidates.listedKeys.first() : nullptr;
-        for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
+        // The list's upper-cased names, or made here for a caller that has none.
+        const lexfold::FoldedList keys = candidates.listedKeys.size() == candidates.listed.size()
+                                             ? candidates.listedKeys
+                                             : lexfold::FoldedList(candidates.listed);
+        const unsigned char *key = keys.first();
+        out.stopped = !eachCandidate(candidates.listed.size(), hooks, [&](qsizetype i) {
+            const bool match = matcher.matchesFolded(query(), key);
+            key = lexfold::FoldedList::next(key);
+            if (!match)
+                return;
             const QString &name = candidates.listed.at(i);
-            const bool match = key ? matcher.matchesFolded(query(), key) : matcher.matches(query(), name);
-            if (key)
-                key = lexfold::FoldedList::next(key);
-            if (match) {
-                const DiskFacts facts = readFacts(catalogue, name);
-                add(ResultRow{name, facts.type, facts.debtor, QString()});
-                report(hooks, int(i));
-            }
-            if (!step(hooks)) {
-                out.stopped = true;
-                break;
-            }
-        }
+            const DiskFacts facts = readFacts(catalogue, name);
+            add(ResultRow{name, facts.type, facts.debtor, QString()});
+            report(hooks, int(i));
+        });
         break;
     }
     case Mode::Type:
-        for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
+        out.stopped = !eachCandidate(candidates.listed.size(), hooks, [&](qsizetype i) {
             const QString &name = candidates.listed.at(i);
             const DiskFacts facts = readFacts(catalogue, name);
             if (matcher.matches(query(), facts.type))
                 add(ResultRow{name, facts.type, facts.debtor, QString()});
             report(hooks, int(i));
-            if (!step(hooks)) {
-                out.stopped = true;
-                break;
-            }
-        }
+        });
         break;
     case Mode::Debtor:
-        for (qsizetype i = 0; i < candidates.debtors.size(); ++i) {
+        out.stopped = !eachCandidate(candidates.debtors.size(), hooks, [&](qsizetype i) {
             const DebtorRow &row = candidates.debtors.at(i);
-            if (matcher.matches(query(), row.debtor)) {
-                add(ResultRow{row.disk, readFacts(catalogue, row.disk).type, row.debtor, QString()});
-                report(hooks, int(i) + 1); // row numbers start below the header
-            }
-            if (!step(hooks)) {
-                out.stopped = true;
-                break;
-            }
-        }
+            if (!matcher.matches(query(), row.debtor))
+                return;
+            add(ResultRow{row.disk, readFacts(catalogue, row.disk).type, row.debtor, QString()});
+            report(hooks, int(i) + 1); // row numbers start below the header
+        });
         break;
     case Mode::Information:
         // No events are let through here: the scan runs to its end.

@@ -47,7 +47,7 @@ struct Candidates {
     QStringList listed;
     qsizetype baseCount = 0;
     QList<DebtorRow> debtors;
-    lexfold::FoldedList listedKeys; // used when it holds as many entries as listed
+    lexfold::FoldedList listedKeys; // made from listed when it does not hold as many entries
 };
 
 // The progress bar runs from 0 to this; it shows only when the maximum exceeds 15.

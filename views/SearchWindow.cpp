@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHideEvent>
@@ -101,27 +100,19 @@ TForm10::TForm10(Services &services, QWidget *parent) : QWidget(parent), m_servi
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto item = [this](const char *name, const QString &text, void (TForm10::*slot)()) {
-        QAction *a = PopupMenu1->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
+        connect(menuAction(PopupMenu1, QString::fromLatin1(name), text), &QAction::triggered, this, slot);
     };
     item("Zabrat", QStringLiteral("Забрать"), &TForm10::ZabratClick);
     item("Otdat", QStringLiteral("Отдать"), &TForm10::OtdatClick);
     item("Informaciya", QStringLiteral("Информация"), &TForm10::InformaciyaClick);
 
-    connect(StringGrid1, &QTableView::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (StringGrid1->indexAt(pos).isValid())
-            PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos));
-    });
+    grid::popupOnClick(StringGrid1, PopupMenu1);
 }
 
 void TForm10::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    show();
-    raise();
-    activateWindow();
+    windowkit::bringToFront(this);
 }
 
 Mode TForm10::mode() const
