@@ -56,6 +56,12 @@ static QString fileStem(const QString &disk)
     return stem;
 }
 
+// A disk's file relative to the data folder, spelled as the program writes it.
+static QString diskFileName(const QString &disk, const QString &ext)
+{
+    return kDisksFolder + u'/' + fileStem(disk) + ext;
+}
+
 QString Catalogue::recordFileName(const QString &disk)
 {
     return fileStem(disk) + kRecordExt;
@@ -63,12 +69,12 @@ QString Catalogue::recordFileName(const QString &disk)
 
 QString Catalogue::recordPath(const QString &disk) const
 {
-    return m_resolver.resolve(kDisksFolder + u'/' + fileStem(disk) + kRecordExt);
+    return m_resolver.resolve(diskFileName(disk, kRecordExt));
 }
 
 QString Catalogue::informationPath(const QString &disk) const
 {
-    return m_resolver.resolve(kDisksFolder + u'/' + fileStem(disk) + kInformationExt);
+    return m_resolver.resolve(diskFileName(disk, kInformationExt));
 }
 
 // The messages name files as the user sees them in the data folder, not by absolute path.
@@ -130,7 +136,7 @@ Status Catalogue::writeList(const QString &fileName, const QStringList &entries)
 static std::optional<QByteArray> readDiskFile(const Catalogue &catalogue, const QString &disk,
                                               const QString &ext)
 {
-    const QString relative = kDisksFolder + u'/' + fileStem(disk) + ext;
+    const QString relative = diskFileName(disk, ext);
     const QString base = catalogue.root().isEmpty() ? QDir::currentPath() : catalogue.root();
     const QString direct = base + u'/' + relative;
     std::optional<QByteArray> bytes = textfile::readBytes(direct);

@@ -57,9 +57,21 @@ void TForm4::showForCurrentDisk()
     windowkit::bringToFront(this);
 }
 
+QString TForm4::caption(const QString &disk)
+{
+    return QStringLiteral("История ") + disk;
+}
+
 void TForm4::rebuild(const QString &disk)
 {
-    buildList(disk);
+    // Hidden, only the caption follows: showing builds the list anyway, and the selection
+    // then reads the record once, for the panel.
+    if (isVisible()) {
+        buildList(disk);
+    } else {
+        ListBox1->clear();
+        setWindowTitle(caption(disk));
+    }
 }
 
 void TForm4::showEvent(QShowEvent *event)
@@ -78,7 +90,7 @@ void TForm4::FormShow()
 void TForm4::buildList(const QString &disk)
 {
     ListBox1->clear();
-    setWindowTitle(QStringLiteral("История ") + disk);
+    setWindowTitle(caption(disk));
     const QStringList lines = history::lines(m_services.catalogue.readRecord(disk));
     for (const QString &line : lines) {
         auto *item = new QListWidgetItem(line, ListBox1);

@@ -33,6 +33,7 @@ private:
     // The show logic: the one place the fade-in is set up, then the list is built.
     void FormShow();
     void buildList(const QString &disk);
+    static QString caption(const QString &disk);
 
     Services &m_services;
     Hub *m_hub = nullptr;
