@@ -7,15 +7,13 @@
 #include <QHash>
 #include <QSet>
 
-#include <memory>
-
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
 {
     BaseScanResult result;
     // One lookup of the folder per scan; each record is opened by its direct path, and only
-    // a miss consults a listing of the folder, made once for the whole scan.
+    // a miss asks the case-blind lookup, which lists the folder at most once per scan.
+    const PathResolver::ReadRun run;
     const QString folder = catalogue.path(kDisksFolder) + u'/';
-    std::unique_ptr<FolderIndex> index;
 
     // Debtors, dates, owners and types repeat from row to row: each distinct text is kept
     // once for the whole scan, so the tables hold a few hundred strings instead of one per
@@ -35,11 +33,9 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
         const QString fileName = Catalogue::recordFileName(name);
         std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
         if (!bytes) {
-            if (!index)
-                index = std::make_unique<FolderIndex>(folder);
-            const QString onDisk = index->find(fileName);
-            if (!onDisk.isEmpty() && onDisk != fileName)
-                bytes = textfile::readBytes(folder + onDisk);
+            const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
+            if (onDisk != folder + fileName)
+                bytes = textfile::readBytes(onDisk);
         }
         if (!bytes)
             continue; // a missing record is an own disk that is not lent: nothing to count

@@ -35,8 +35,15 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+int unlinkPath(const QString &path)
+{
+    PathResolver::noteChange();
+    return ::unlink(nativeName(path).constData());
+}
+
 int renamePath(const QString &from, const QString &to)
 {
+    PathResolver::noteChange();
     return ::rename(nativeName(from).constData(), nativeName(to).constData()) == 0 ? 0 : errno;
 }
 
@@ -108,6 +115,7 @@ Status Catalogue::ensureDisksFolder() const
         return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
                               statusdetail::systemErrorText(EEXIST));
     }
+    PathResolver::noteChange();
     if (::mkdir(nativeName(folder).constData(), 0777) != 0) {
         const int error = errno;
         return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
@@ -229,7 +237,7 @@ int moveFile(const QString &from, const QString &to)
     struct stat moved, still;
     if (statOf(temporary, moved) && statOf(to, still) && sameFile(moved, still)) {
         // `to` was a second link of its own, not the same entry: it already holds the file.
-        ::unlink(nativeName(temporary).constData());
+        unlinkPath(temporary);
         return 0;
     }
     if (const int error = renamePath(temporary, to)) {
@@ -250,7 +258,7 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
     // Where the file of a name goes: an existing different file of that name in any case is
     // replaced in its own spelling, so no second spelling of one name is left behind.
     const auto target = [&](const QString &from, const QString &ext) {
-        const QString existing = m_resolver.resolve(kDisksFolder + u'/' + fileStem(newName) + ext);
+        const QString existing = m_resolver.resolve(diskFileName(newName, ext));
         struct stat a, b;
         if (statOf(existing, b) && statOf(from, a) && !sameFile(a, b))
             return existing;
@@ -263,15 +271,16 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
     const bool hasRecord = statOf(oldRecord, st);
     const bool hasInformation = statOf(oldInformation, st);
 
-    QString newRecord;
+    // Both targets before anything moves: a move changes the folder, and a look-up after it
+    // would list the whole folder again.
+    const QString newRecord = hasRecord ? target(oldRecord, kRecordExt) : QString();
+    const QString newInformation = hasInformation ? target(oldInformation, kInformationExt) : QString();
     if (hasRecord) {
-        newRecord = target(oldRecord, kRecordExt);
         if (const int error = moveFile(oldRecord, newRecord))
             return Status::failed(Status::Kind::WriteFailed, relativeName(*this, oldRecord),
                                   statusdetail::systemErrorText(error));
     }
     if (hasInformation) {
-        const QString newInformation = target(oldInformation, kInformationExt);
         if (const int error = moveFile(oldInformation, newInformation)) {
             // Half a rename would split the disk in two: put the record back.
             if (hasRecord)
@@ -308,13 +317,13 @@ Status Catalogue::deleteDiskFiles(const QString &disk) const
         if (const int error = renamePath(record, setAside))
             return failed(record, error);
     }
-    if (::unlink(nativeName(information).constData()) != 0 && errno != ENOENT) {
+    if (unlinkPath(information) != 0 && errno != ENOENT) {
         const int error = errno;
         if (!setAside.isEmpty())
             renamePath(setAside, record);
         return failed(information, error);
     }
-    if (!setAside.isEmpty() && ::unlink(nativeName(setAside).constData()) != 0)
+    if (!setAside.isEmpty() && unlinkPath(setAside) != 0)
         return failed(record, errno);
     return Status::ok();
 }

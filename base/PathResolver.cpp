@@ -28,19 +28,18 @@ bool isDirectory(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Calls f with the name of every entry of folder but "." and "..".
+// Calls f with the native name of every entry of folder but "." and "..".
 template <typename F>
-void forEachEntry(const QString &folder, F f)
+void forEachNativeEntry(const QByteArray &folder, F f)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
     while (const dirent *e = ::readdir(dir)) {
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
             continue;
-        if (!f(QFile::decodeName(n)))
-            break;
+        f(n);
     }
     ::closedir(dir);
 }
@@ -51,59 +50,93 @@ QString findInFolder(const QString &folder, const QString &name)
 {
     const QString key = lexfold::upCase(name);
     QString found;
-    forEachEntry(folder, [&](const QString &entry) {
+    forEachNativeEntry(QFile::encodeName(folder), [&](const char *native) {
+        const QString entry = QFile::decodeName(native);
         if (entry.size() == key.size() && lexfold::upCase(entry) == key
             && (found.isEmpty() || entry < found))
             found = entry;
-        return true;
     });
     return found;
 }
 
-// The folded names of a folder listed lately, as hashes: enough to say "no such name in any
-// case" without listing the folder again. With 100,000 disks, a lookup of a missing
-// information file would otherwise read the whole folder each time. A digest is used only
-// while the folder's identity and time stamps are those it had before the listing, and only
-// when they were already old at the listing (so that a change made within the time stamps'
-// granularity cannot go unnoticed); any other change lists the folder again. A few folders
-// are kept, so that a miss in the data folder or a skin folder does not cost Disks its digest.
+// The names of a folder listed lately, found by their folded form without listing the folder
+// again. With 100,000 disks, a look-up of a missing information file, or of a record whose
+// name differs in letter case (a catalogue copied from Windows), would otherwise read the whole
+// folder each time. A digest is used only while the folder's identity and time stamps are those
+// it had before the listing, and only when they were already old at the listing (so that a
+// change made within the time stamps' granularity cannot go unnoticed), or, for a folder
+// changed a moment ago, within the read run it was listed in; any other change lists the
+// folder again. A few folders are kept, so that a miss in the data folder or a skin folder
+// does not cost Disks its digest.
 // Open addressing over a power-of-two table: one cache miss per look-up, however large the
-// folder (a binary search over 100,000 hashes costs a dozen).
-class HashSet {
+// folder. Each slot holds the folded name's hash and where the name on disk starts in one
+// buffer of the listing's names.
+class NameTable {
 public:
-    void reserve(size_t count)
+    // names: every entry's native name followed by a NUL, count of them.
+    void build(QByteArray names, qsizetype count)
     {
+        m_names = std::move(names);
         size_t size = 16;
-        while (size < 2 * count)
+        while (size < 2 * size_t(count))
             size *= 2;
-        m_slots.assign(size, 0);
+        m_slots.assign(size, Slot{});
+        for (qsizetype at = 0; at < m_names.size(); at += qstrlen(m_names.constData() + at) + 1)
+            insert(at + 1);
     }
-    void insert(size_t hash)
+
+    // The name on disk whose folded form is folded, or an empty string.
+    QString find(const QString &folded) const
     {
-        hash = hash ? hash : 1; // 0 marks an empty slot
+        const size_t hash = hashOf(folded);
         for (size_t i = hash & mask();; i = (i + 1) & mask()) {
-            if (m_slots[i] == hash)
-                return;
-            if (m_slots[i] == 0) {
-                m_slots[i] = hash;
-                return;
+            const Slot &slot = m_slots[i];
+            if (slot.start == 0)
+                return QString();
+            if (slot.hash == hash) {
+                const QString name = nameAt(slot.start);
+                if (name.size() == folded.size() && lexfold::upCase(name) == folded)
+                    return name;
             }
-        }
-    }
-    bool contains(size_t hash) const
-    {
-        hash = hash ? hash : 1;
-        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
-            if (m_slots[i] == hash)
-                return true;
-            if (m_slots[i] == 0)
-                return false;
         }
     }
 
 private:
+    struct Slot {
+        size_t hash = 0;
+        qsizetype start = 0; // one past the name's first byte; 0 marks an empty slot
+    };
+
+    static size_t hashOf(const QString &folded) { return qHash(folded, size_t(0)); }
     size_t mask() const { return m_slots.size() - 1; }
-    std::vector<size_t> m_slots;
+    QString nameAt(qsizetype start) const { return QFile::decodeName(m_names.constData() + start - 1); }
+
+    // Of several entries with the same folded form, the smallest is kept, so that the answer
+    // does not depend on the order of the listing.
+    void insert(qsizetype start)
+    {
+        const QString entry = nameAt(start);
+        const QString folded = lexfold::upCase(entry);
+        const size_t hash = hashOf(folded);
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+            Slot &slot = m_slots[i];
+            if (slot.start == 0) {
+                slot = Slot{hash, start};
+                return;
+            }
+            if (slot.hash == hash) {
+                const QString kept = nameAt(slot.start);
+                if (lexfold::upCase(kept) == folded) {
+                    if (entry < kept)
+                        slot.start = start;
+                    return;
+                }
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    QByteArray m_names;
 };
 
 struct FolderDigest {
@@ -111,11 +144,18 @@ struct FolderDigest {
     dev_t device = 0;
     ino_t inode = 0;
     struct timespec modified {}, changed {};
-    HashSet hashes;
+    bool settled = false; // else trusted only within the read run it was listed in
+    quint64 run = 0;
+    NameTable names;
 };
 
 constexpr time_t kSettledSeconds = 2; // coarser than any file system's time stamps
 constexpr size_t kDigestsKept = 8;
+
+QMutex g_mutex;
+std::vector<FolderDigest> g_digests; // the most recently listed first
+int g_runDepth = 0;
+quint64 g_runId = 0;
 
 bool sameTime(const struct timespec &a, const struct timespec &b)
 {
@@ -127,18 +167,10 @@ bool olderThan(const struct timespec &t, const struct timespec &limit)
     return t.tv_sec < limit.tv_sec || (t.tv_sec == limit.tv_sec && t.tv_nsec < limit.tv_nsec);
 }
 
-size_t keyHash(const QString &folded)
-{
-    return qHash(folded, size_t(0));
-}
-
 // Same answer as findInFolder, with the folder listed only when its digest is missing or stale.
 // `known` is the folder's stat when the caller has just taken it.
 QString findInFolderOnce(const QString &folder, const QString &name, const struct stat *known = nullptr)
 {
-    static QMutex mutex;
-    static std::vector<FolderDigest> digests; // the most recently listed first
-
     const QByteArray native = QFile::encodeName(folder);
     struct stat st;
     if (known)
@@ -147,41 +179,35 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
         return findInFolder(folder, name);
 
     const QString key = lexfold::upCase(name);
-    const size_t hash = keyHash(key);
-    QMutexLocker lock(&mutex);
-    const auto kept = std::find_if(digests.begin(), digests.end(),
+    QMutexLocker lock(&g_mutex);
+    const auto kept = std::find_if(g_digests.begin(), g_digests.end(),
                                    [&native](const FolderDigest &d) { return d.folder == native; });
-    if (kept != digests.end()) {
-        if (kept->device == st.st_dev && kept->inode == st.st_ino && sameTime(kept->modified, st.st_mtim)
-            && sameTime(kept->changed, st.st_ctim)) {
-            if (!kept->hashes.contains(hash))
-                return QString();
-            return findInFolder(folder, name); // there, or a hash that only looks alike
-        }
-        digests.erase(kept);
+    if (kept != g_digests.end()) {
+        const bool trusted = kept->settled || (g_runDepth > 0 && kept->run == g_runId);
+        if (trusted && kept->device == st.st_dev && kept->inode == st.st_ino
+            && sameTime(kept->modified, st.st_mtim) && sameTime(kept->changed, st.st_ctim))
+            return kept->names.find(key);
+        g_digests.erase(kept);
     }
 
     struct timespec listed {};
     ::clock_gettime(CLOCK_REALTIME, &listed);
-    FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
-    QString found;
-    std::vector<size_t> hashes;
-    forEachEntry(folder, [&](const QString &entry) {
-        const QString folded = lexfold::upCase(entry);
-        hashes.push_back(keyHash(folded));
-        if (folded == key && (found.isEmpty() || entry < found))
-            found = entry;
-        return true;
+    FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, false, g_runId, {}};
+    QByteArray names;
+    qsizetype count = 0;
+    forEachNativeEntry(native, [&](const char *entry) {
+        names.append(entry, qsizetype(qstrlen(entry)) + 1);
+        ++count;
     });
-    fresh.hashes.reserve(hashes.size());
-    for (const size_t h : hashes)
-        fresh.hashes.insert(h);
+    fresh.names.build(std::move(names), count);
+    const QString found = fresh.names.find(key);
     struct timespec settled = listed;
     settled.tv_sec -= kSettledSeconds;
-    if (olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled)) {
-        digests.insert(digests.begin(), std::move(fresh));
-        if (digests.size() > kDigestsKept)
-            digests.pop_back();
+    fresh.settled = olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled);
+    if (fresh.settled || g_runDepth > 0) {
+        g_digests.insert(g_digests.begin(), std::move(fresh));
+        if (g_digests.size() > kDigestsKept)
+            g_digests.pop_back();
     }
     return found;
 }
@@ -244,20 +270,21 @@ QString PathResolver::resolve(const QString &relative) const
     return path;
 }
 
-FolderIndex::FolderIndex(const QString &folder)
+PathResolver::ReadRun::ReadRun()
 {
-    forEachEntry(folder, [this](const QString &entry) {
-        const QString key = lexfold::upCase(entry);
-        auto it = m_names.find(key);
-        if (it == m_names.end())
-            m_names.insert(key, entry);
-        else if (entry < it.value())
-            it.value() = entry;
-        return true;
-    });
+    QMutexLocker lock(&g_mutex);
+    if (g_runDepth++ == 0)
+        ++g_runId;
 }
 
-QString FolderIndex::find(const QString &fileName) const
+PathResolver::ReadRun::~ReadRun()
 {
-    return m_names.value(lexfold::upCase(fileName));
+    QMutexLocker lock(&g_mutex);
+    --g_runDepth;
+}
+
+void PathResolver::noteChange()
+{
+    QMutexLocker lock(&g_mutex);
+    ++g_runId;
 }

@@ -1,7 +1,6 @@
 // Finds a data file whatever the letter case of its name on disk, as on Windows.
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 class PathResolver {
@@ -16,18 +15,21 @@ public:
     // spelling given. Components are compared with the library's case folding.
     QString resolve(const QString &relative) const;
 
+    // While one is alive, a folder listed for a look-up answers the look-ups after it without
+    // being listed again, even when it changed a moment before, as long as it stays as it was:
+    // for an operation that reads many files and writes none (a scan, a search, the filters).
+    class ReadRun {
+    public:
+        ReadRun();
+        ~ReadRun();
+        ReadRun(const ReadRun &) = delete;
+        ReadRun &operator=(const ReadRun &) = delete;
+    };
+
+    // The program is about to change a folder: what read runs listed is not trusted any longer
+    // (a change within the same tick of the folder's time stamps would not show in them).
+    static void noteChange();
+
 private:
     QString m_root;
-};
-
-// A one-off listing of a folder for many case-blind look-ups in a row (the base scan):
-// folded file name -> the name on disk.
-class FolderIndex {
-public:
-    explicit FolderIndex(const QString &folder);
-    // The name on disk equal to fileName without regard to case, or an empty string.
-    QString find(const QString &fileName) const;
-
-private:
-    QHash<QString, QString> m_names;
 };

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Cp1251.h"
+#include "PathResolver.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -142,6 +143,7 @@ std::optional<QStringList> readLines(const QString &path)
 
 Status writeBytesAtomic(const QString &path, const QByteArray &bytes)
 {
+    PathResolver::noteChange(); // the file is written beside and renamed into place
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))

@@ -77,6 +77,7 @@ QStringList applyPass(const Catalogue &catalogue, const QStringList &input, cons
 
 QStringList applyAll(const Catalogue &catalogue, const QStringList &names, const QStringList &entries)
 {
+    const PathResolver::ReadRun run; // a miss lists Disks once for all the passes
     QStringList shown = names;
     for (const QString &entry : entries)
         shown = applyPass(catalogue, shown, parseEntry(entry));

@@ -129,6 +129,10 @@ Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates,
 {
     Outcome out;
     Matcher matcher;
+    // A miss (a disk without an information file) lists Disks at most once per search. Events
+    // let through meanwhile may run commands that write there; their changes to the folder's
+    // times still make it listed again.
+    const PathResolver::ReadRun run;
     const auto query = [&hooks] { return hooks.query ? hooks.query() : QString(); };
     const auto add = [&](const ResultRow &row) {
         ++out.found;

@@ -14,7 +14,7 @@ private Q_SLOTS:
     void resolve_data();
     void resolve();
     void emptyRootIsTheWorkingDirectory();
-    void folderIndex();
+    void readRunAnswersFromOneListing();
 };
 
 void TestPathResolver::resolve_data()
@@ -72,21 +72,29 @@ void TestPathResolver::emptyRootIsTheWorkingDirectory()
     QCOMPARE(QFileInfo(resolved).fileName(), u"Base.lst"_s);
 }
 
-void TestPathResolver::folderIndex()
+void TestPathResolver::readRunAnswersFromOneListing()
 {
     Fixture f;
     for (const QString &file : {u"Disks/ABC.dat"_s, u"Disks/Ёлка.dat"_s, u"Disks/.dat"_s, u"Disks/b.ext"_s})
         f.writeBytes(file, QByteArray());
-    const FolderIndex index(f.path(u"Disks"_s));
-    QCOMPARE(index.find(u"abc.dat"_s), u"ABC.dat"_s);
-    QCOMPARE(index.find(u"ABC.dat"_s), u"ABC.dat"_s);
-    QCOMPARE(index.find(u"ёЛКА.DAT"_s), u"Ёлка.dat"_s);
-    QCOMPARE(index.find(u".DAT"_s), u".dat"_s);
-    QCOMPARE(index.find(u"b.dat"_s), QString());
-    QCOMPARE(index.find(u"елка.dat"_s), QString());
-    QCOMPARE(index.find(u"."_s), QString());
-    QCOMPARE(index.find(u".."_s), QString());
-    QCOMPARE(FolderIndex(f.path(u"NoSuch"_s)).find(u"abc.dat"_s), QString());
+    // The folder changed a moment ago: only a read run may keep what it listed.
+    const PathResolver resolver(f.root());
+    const QString disks = f.path(u"Disks"_s) + u'/';
+    const auto find = [&](const QString &name) { return resolver.resolve(u"Disks/"_s + name); };
+    const PathResolver::ReadRun run;
+    QCOMPARE(find(u"abc.dat"_s), disks + u"ABC.dat"_s);
+    QCOMPARE(find(u"ABC.dat"_s), disks + u"ABC.dat"_s);
+    QCOMPARE(find(u"ёЛКА.DAT"_s), disks + u"Ёлка.dat"_s);
+    QCOMPARE(find(u".DAT"_s), disks + u".dat"_s);
+    // Missing: the spelling given.
+    QCOMPARE(find(u"b.dat"_s), disks + u"b.dat"_s);
+    QCOMPARE(find(u"елка.dat"_s), disks + u"елка.dat"_s);
+    QCOMPARE(resolver.resolve(u"NoSuch/abc.dat"_s), f.root() + u"/NoSuch/abc.dat"_s);
+
+    // A file the program writes during the run is found: writing tells the resolver first.
+    PathResolver::noteChange();
+    f.writeBytes(u"Disks/Новый.dat"_s, QByteArray());
+    QCOMPARE(find(u"НОВЫЙ.dat"_s), disks + u"Новый.dat"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPathResolver)

@@ -25,6 +25,21 @@ class TestTakeBackDelete : public QObject {
         f.writeLines(u"Disks/Игра.dat"_s, {u"DVD"_s});
     }
 
+    // Starts the program on the catalogue and runs the menu action on disk, the question
+    // answered with answer; false when the list does not show the disk.
+    static bool runOnDisk(ProgramHarness &h, const QString &disk, bool noConfirm, PromptAnswer answer,
+                          const QByteArray &action)
+    {
+        writeCatalogue(h.fixture);
+        h.start();
+        h.main().setNoConfirm(noConfirm);
+        h.prompts.queueAnswer(answer);
+        if (!h.main().selectInList(disk))
+            return false;
+        h.trigger(action.constData());
+        return true;
+    }
+
 private Q_SLOTS:
     void takeBack_data()
     {
@@ -66,12 +81,7 @@ private Q_SLOTS:
         QFETCH(QString, debtorCount);
 
         ProgramHarness h;
-        writeCatalogue(h.fixture);
-        h.start();
-        h.main().setNoConfirm(noConfirm);
-        h.prompts.queueAnswer(answer);
-        QVERIFY(h.main().selectInList(disk));
-        h.trigger(action.constData());
+        QVERIFY(runOnDisk(h, disk, noConfirm, answer, action));
 
         QCOMPARE(kit::describe(h.prompts.shown), boxes);
         QCOMPARE(h.fixture.bytes(u"Disks/"_s + disk + u".dat"_s), Fixture::crlf(recordAfter));
@@ -164,12 +174,7 @@ private Q_SLOTS:
         QFETCH(QStringList, filesAfter);
 
         ProgramHarness h;
-        writeCatalogue(h.fixture);
-        h.start();
-        h.main().setNoConfirm(noConfirm);
-        h.prompts.queueAnswer(answer);
-        QVERIFY(h.main().selectInList(disk));
-        h.trigger(action.constData());
+        QVERIFY(runOnDisk(h, disk, noConfirm, answer, action));
 
         QCOMPARE(kit::describe(h.prompts.shown), boxes);
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf(baseAfter));
