@@ -100,11 +100,6 @@ static Status withRelativeFile(const Catalogue &catalogue, const Status &status)
     return Status::failed(status.kind(), relativeName(catalogue, status.file()), status.reason());
 }
 
-static QString cannotEncodeReason()
-{
-    return QStringLiteral("текст содержит знаки, которых нет в кодировке Windows-1251");
-}
-
 Status Catalogue::ensureDisksFolder() const
 {
     const QString folder = path(kDisksFolder);
@@ -360,6 +355,6 @@ Status Catalogue::writeInformation(const QString &disk, const QString &text) con
     const std::optional<QByteArray> bytes = cp1251::encode(crlf);
     if (!bytes)
         return Status::failed(Status::Kind::WriteFailed, relativeName(*this, file),
-                              cannotEncodeReason());
+                              textfile::cannotEncodeReason());
     return withRelativeFile(*this, textfile::writeBytesAtomic(file, *bytes));
 }

@@ -45,11 +45,6 @@ bool onlyCarriageReturns(const char *p, qsizetype n)
     return true;
 }
 
-QString cannotEncodeReason()
-{
-    return QStringLiteral("текст содержит знаки, которых нет в кодировке Windows-1251");
-}
-
 Status writeFailed(const QString &path, int error)
 {
     return Status::failed(Status::Kind::WriteFailed, path, statusdetail::systemErrorText(error));
@@ -63,6 +58,11 @@ Status saveFailed(const QString &path, int error, const QSaveFile &file)
 }
 
 } // namespace
+
+QString cannotEncodeReason()
+{
+    return QStringLiteral("текст содержит знаки, которых нет в кодировке Windows-1251");
+}
 
 QStringList parseLines(const char *data, qsizetype size)
 {

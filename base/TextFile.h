@@ -31,6 +31,9 @@ std::optional<QStringList> readLines(const QString &path);
 Status writeBytesAtomic(const QString &path, const QByteArray &bytes);
 Status writeLinesAtomic(const QString &path, const QStringList &lines);
 
+// The reason a failed write gives when the text holds characters code page 1251 lacks.
+QString cannotEncodeReason();
+
 // Appends lines (each with CR LF) to a file that must already exist. A missing file gives
 // Status::Kind::RecordMissing and writes nothing.
 Status appendLines(const QString &path, const QStringList &lines);

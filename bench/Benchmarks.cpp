@@ -97,6 +97,15 @@ struct Session {
             recordPaths.push_back(QFile::encodeName(root + QStringLiteral("/Disks/") + name
                                                     + QStringLiteral(".dat"))
                                       .toStdString());
+        // Every row runs on a warm page cache: the first refresh read the records, this reads
+        // the information files, which only the information search and the tooltips open.
+        QDir disksFolder(root + QStringLiteral("/Disks"));
+        for (const QString &file : disksFolder.entryList({QStringLiteral("*.ext")}, QDir::Files)) {
+            QFile ext(disksFolder.filePath(file));
+            if (ext.open(QIODevice::ReadOnly))
+                ext.readAll();
+        }
+
         // Two disks with information and two without, from the last quarter of the list.
         for (qsizetype i = names.size() * 3 / 4; i < names.size(); ++i) {
             const bool informed = QFile::exists(root + QStringLiteral("/Disks/") + names.at(i)

@@ -4,6 +4,7 @@
 #include "Chooser.h"
 #include "DiskCommands.h"
 #include "DiskName.h"
+#include "ShortString.h"
 #include "EnterAsTab.h"
 #include "Hub.h"
 #include "Services.h"
@@ -119,7 +120,7 @@ void TForm7::Button1Click()
 
     const QStringList &base = m_hub->baseList();
     for (const QString &entry : base) {
-        if (diskname::indexIn(QStringList{entry}, Edit1->text()) == 0) {
+        if (lexfold::sameKey(entry, Edit1->text())) {
             m_services.prompts.message(PromptIcon::None, info,
                                        QStringLiteral("Диск с таким именем уже существует"));
             Edit1->clear();

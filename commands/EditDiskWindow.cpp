@@ -3,6 +3,7 @@
 #include "Chooser.h"
 #include "DiskCommands.h"
 #include "DiskName.h"
+#include "ShortString.h"
 #include "Hub.h"
 #include "Services.h"
 #include "WindowKit.h"
@@ -19,11 +20,6 @@ namespace {
 
 const QString kClearCaption = QStringLiteral("Очистка истории диска");
 const QString kAccessError = QStringLiteral("Ошибка доступа к истории диска !!!");
-
-bool sameName(const QString &a, const QString &b)
-{
-    return diskname::indexIn(QStringList{a}, b) == 0;
-}
 
 } // namespace
 
@@ -222,7 +218,7 @@ void TForm14::Rename()
 
     // The window and the main window go on with the disk under its new name, so a further
     // change never names a record that is gone.
-    const bool wasCurrent = sameName(m_hub->currentDisk(), oldName);
+    const bool wasCurrent = lexfold::sameKey(m_hub->currentDisk(), oldName);
     m_subject = newName;
     GroupBox1->setTitle(newName);
     if (wasCurrent)

@@ -21,11 +21,12 @@ QStringList loadOrCreate(Services &services, const QString &fileName)
 
 void loadChoosers(Services &services, TForm2 &addOwn, TForm7 &addOthers, TForm3 &give, TForm14 &edit)
 {
-    addOwn.setTypes(loadOrCreate(services, kTypeList));
-    addOthers.setTypes(loadOrCreate(services, kTypeList));
+    const QStringList types = loadOrCreate(services, kTypeList);
+    addOwn.setTypes(types);
+    addOthers.setTypes(types);
     addOthers.setOwners(loadOrCreate(services, kOwnerList));
     give.setDebtors(loadOrCreate(services, kDebtorList));
-    edit.setTypes(loadOrCreate(services, kTypeList));
+    edit.setTypes(types);
 }
 
 } // namespace startup

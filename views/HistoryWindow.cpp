@@ -62,12 +62,11 @@ QString TForm4::caption(const QString &disk)
     return QStringLiteral("История ") + disk;
 }
 
-void TForm4::rebuild(const QString &disk)
+void TForm4::rebuild(const QString &disk, const DiskRecord &record)
 {
-    // Hidden, only the caption follows: showing builds the list anyway, and the selection
-    // then reads the record once, for the panel.
+    // Hidden, only the caption follows: showing builds the list anyway.
     if (isVisible()) {
-        buildList(disk);
+        fillList(disk, record);
     } else {
         ListBox1->clear();
         setWindowTitle(caption(disk));
@@ -89,9 +88,14 @@ void TForm4::FormShow()
 
 void TForm4::buildList(const QString &disk)
 {
+    fillList(disk, m_services.catalogue.readRecord(disk));
+}
+
+void TForm4::fillList(const QString &disk, const DiskRecord &record)
+{
     ListBox1->clear();
     setWindowTitle(caption(disk));
-    const QStringList lines = history::lines(m_services.catalogue.readRecord(disk));
+    const QStringList lines = history::lines(record);
     for (const QString &line : lines) {
         auto *item = new QListWidgetItem(line, ListBox1);
         if (line != history::kSeparator)

@@ -1,6 +1,8 @@
 // "История <disk>": the whole record of the current disk as lines.
 #pragma once
 
+#include "DiskRecord.h"
+
 #include <QWidget>
 
 struct Services;
@@ -20,7 +22,7 @@ public:
     // Show without the Click sound (the edit window's "Просмотр истории").
     void showForCurrentDisk();
     // The main window's selection: rebuild the list for the disk, fade-in untouched.
-    void rebuild(const QString &disk);
+    void rebuild(const QString &disk, const DiskRecord &record);
 
     // "Закрыть" and the skin's close picture.
     void Button1Click();
@@ -33,6 +35,7 @@ private:
     // The show logic: the one place the fade-in is set up, then the list is built.
     void FormShow();
     void buildList(const QString &disk);
+    void fillList(const QString &disk, const DiskRecord &record);
     static QString caption(const QString &disk);
 
     Services &m_services;

@@ -496,8 +496,10 @@ void TForm1::DiskBoxClick()
         m_peers.form14->setSubject(name);
     if (m_peers.form3)
         m_peers.form3->selectionChanged(name);
+    // One read of the record for the panel and the history window.
+    const DiskRecord record = m_services.catalogue.readRecord(name);
     if (m_peers.form4)
-        m_peers.form4->rebuild(name);
+        m_peers.form4->rebuild(name, record);
     if (m_peers.form11)
         m_peers.form11->selectionChanged(name);
 
@@ -508,7 +510,6 @@ void TForm1::DiskBoxClick()
     Label4->clear();
     Label8->clear();
 
-    const DiskRecord record = m_services.catalogue.readRecord(name);
     if (record.others) {
         Label15->setText(QStringLiteral("Чужой диск !!!"));
         Label16->setText(QStringLiteral("Хозяин : "));
