@@ -329,15 +329,8 @@ QString Catalogue::readInformation(const QString &disk) const
     if (!bytes)
         return QString();
     // The edit area's text: line breaks become "\n", a lone CR goes, 0x1A ends the text.
-    QString text;
-    text.reserve(bytes->size());
-    for (const char c : *bytes) {
-        if (c == 0x1A)
-            break;
-        if (c != '\r')
-            text += QChar(cp1251::decodeByte(static_cast<unsigned char>(c)));
-    }
-    return text;
+    const qsizetype end = bytes->indexOf('\x1A');
+    return textfile::decodeLine(bytes->constData(), end < 0 ? bytes->size() : end);
 }
 
 QStringList Catalogue::readInformationLines(const QString &disk) const

@@ -1,6 +1,6 @@
 #include "DiskRecord.h"
 
-#include "Cp1251.h"
+#include "TextFile.h"
 
 #include <cstring>
 
@@ -19,15 +19,7 @@ QString decodeSpan(Span s)
         --s.n;
     if (!s.p || s.n == 0)
         return QString();
-    if (!std::memchr(s.p, '\r', size_t(s.n)))
-        return cp1251::decode(s.p, s.n);
-    QString out;
-    out.reserve(s.n);
-    for (qsizetype i = 0; i < s.n; ++i) {
-        if (s.p[i] != '\r')
-            out += QChar(cp1251::decodeByte(static_cast<unsigned char>(s.p[i])));
-    }
-    return out;
+    return textfile::decodeLine(s.p, s.n);
 }
 
 } // namespace

@@ -20,22 +20,6 @@ namespace {
 
 constexpr char kEndOfText = 0x1A;
 
-// One line's bytes with every CR left out: CR LF and a lone CR both leave nothing behind.
-QString decodeLine(const char *p, qsizetype n)
-{
-    if (!std::memchr(p, '\r', size_t(n)))
-        return cp1251::decode(p, n);
-    QString out(n, Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    qsizetype len = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != '\r')
-            dst[len++] = cp1251::decodeByte(static_cast<unsigned char>(p[i]));
-    }
-    out.truncate(len);
-    return out;
-}
-
 bool onlyCarriageReturns(const char *p, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i) {
@@ -58,6 +42,22 @@ Status saveFailed(const QString &path, int error, const QSaveFile &file)
 }
 
 } // namespace
+
+// One line's bytes with every CR left out: CR LF and a lone CR both leave nothing behind.
+QString decodeLine(const char *p, qsizetype n)
+{
+    if (!std::memchr(p, '\r', size_t(n)))
+        return cp1251::decode(p, n);
+    QString out(n, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    qsizetype len = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\r')
+            dst[len++] = cp1251::decodeByte(static_cast<unsigned char>(p[i]));
+    }
+    out.truncate(len);
+    return out;
+}
 
 QString cannotEncodeReason()
 {

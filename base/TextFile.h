@@ -31,6 +31,9 @@ std::optional<QStringList> readLines(const QString &path);
 Status writeBytesAtomic(const QString &path, const QByteArray &bytes);
 Status writeLinesAtomic(const QString &path, const QStringList &lines);
 
+// Bytes of code page 1251 as text, every CR left out: CR LF and a lone CR leave nothing behind.
+QString decodeLine(const char *p, qsizetype n);
+
 // The reason a failed write gives when the text holds characters code page 1251 lacks.
 QString cannotEncodeReason();
 
