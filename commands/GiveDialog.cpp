@@ -133,7 +133,7 @@ void TForm3::Button1Click()
     const QString debtor = ComboBox1->currentText();
     Catalogue &catalogue = m_services.catalogue;
 
-    const DiskRecord record = catalogue.readRecord(disk);
+    const RecordState record = catalogue.readRecordState(disk);
     if (record.others && !m_hub->noConfirm()
         && !m_services.prompts.askYesNo(PromptIcon::Warning, QStringLiteral("Kelvaro"),
                                         QStringLiteral("Вы действительно хотите отдать чужой диск ?\n"
