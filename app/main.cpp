@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "Program.h"
 #include "QtPorts.h"
+#include "CatalogueSession.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ int main(int argc, char *argv[])
     SilentSounds sounds;
     ProcessLauncher launcher;
     SystemClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
 
     services.reportWrite(catalogue.ensureDisksFolder());
 

@@ -5,7 +5,6 @@
 
 struct Services;
 class Hub;
-class TForm2;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -15,14 +14,11 @@ class TForm7 : public QWidget {
 public:
     TForm7(Services &services, QWidget *parent = nullptr);
     void setHub(Hub *hub) { m_hub = hub; }
-    void linkTypeTwin(TForm2 *twin) { m_twin = twin; }
 
     // Menu "Чужой": Click sound, then show (or bring to the front).
     void openCommand();
-    void setTypes(const QStringList &types);
+    // The choosers' lists: the session's known types and owners.
     QStringList types() const;
-    void addType(const QString &type);
-    void setOwners(const QStringList &owners);
     QStringList owners() const;
 
     // The show logic: the one place that a fade-in joins.
@@ -36,7 +32,6 @@ protected:
 private:
     Services &m_services;
     Hub *m_hub = nullptr;
-    TForm2 *m_twin = nullptr;
 
     QLineEdit *Edit1 = nullptr;     // name
     QComboBox *ComboBox1 = nullptr; // owner
