@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm7;
+}
 struct Services;
 class Hub;
 class QComboBox;
@@ -13,6 +18,7 @@ class TForm7 : public QWidget {
     Q_OBJECT
 public:
     TForm7(Services &services, QWidget *parent = nullptr);
+    ~TForm7() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "Чужой": Click sound, then show (or bring to the front).
@@ -32,6 +38,7 @@ protected:
 private:
     Services &m_services;
     Hub *m_hub = nullptr;
+    std::unique_ptr<Ui::TForm7> ui;
 
     QLineEdit *Edit1 = nullptr;     // name
     QComboBox *ComboBox1 = nullptr; // owner

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
 struct Services;
 class Hub;
 class QCheckBox;
@@ -15,6 +20,7 @@ class TForm2 : public QWidget {
     Q_OBJECT
 public:
     TForm2(Services &services, QWidget *parent = nullptr);
+    ~TForm2() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&Свой": Click sound, then show.
@@ -33,6 +39,7 @@ protected:
 private:
     Services &m_services;
     Hub *m_hub = nullptr;
+    std::unique_ptr<Ui::TForm2> ui;
 
     QLineEdit *Edit1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
