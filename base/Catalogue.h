@@ -56,6 +56,8 @@ public:
     Status renameDisk(const QString &oldName, const QString &newName) const;
     // Deletes the record and the information file; missing files are not an error.
     Status deleteDiskFiles(const QString &disk) const;
+    // Deletes the record only; a missing one is not an error.
+    Status deleteRecord(const QString &disk) const;
 
     // Information files: the text as saved, lines joined by CR LF; empty when missing.
     QString readInformation(const QString &disk) const;

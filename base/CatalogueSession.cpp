@@ -150,7 +150,9 @@ Status CatalogueSession::listNewDisk(const QString &name, bool hadInformationFil
     }
     // The record is ours from a moment ago; an information file of that name was there
     // before and is not ours to delete.
-    if (!hadInformationFile)
+    if (hadInformationFile)
+        m_catalogue.deleteRecord(name);
+    else
         m_catalogue.deleteDiskFiles(name);
     return written;
 }
