@@ -593,7 +593,8 @@ int steadyMemoryChild(int argc, char **argv, const QString &root)
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock{benchcatalogue::today()};
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     Program program(services);
     program.form1->show(); // the first refresh
     QApplication::processEvents();
