@@ -38,8 +38,16 @@ CatalogueSession::CatalogueSession(Catalogue &catalogue, const Clock &clock, Pro
 {
 }
 
-Status CatalogueSession::writeBaseList()
+Status CatalogueSession::writeBaseList(BaseWrite how, const QString &deletedDisk)
 {
+    switch (how) {
+    case BaseWrite::IfChanged:
+        return m_catalogue.writeListIfChanged(kBaseList, m_baseList);
+    case BaseWrite::DeletingFiles:
+        return m_catalogue.deleteDisk(deletedDisk, kBaseList, m_baseList);
+    case BaseWrite::Always:
+        break;
+    }
     return m_catalogue.writeList(kBaseList, m_baseList);
 }
 
@@ -311,24 +319,23 @@ Outcome CatalogueSession::deleteDisk(const QString &disk)
                  QStringLiteral("Вы действительно хотите удалить диск ") + disk + QStringLiteral(" ?")))
         return outcome(State::Cancelled);
 
-    // Files that cannot go keep the disk listed, so the user can try again.
-    if (const Status deleted = m_catalogue.deleteDiskFiles(disk); !deleted)
-        return outcome(State::Stopped, {writeFailed(deleted)});
-
-    QList<Problem> problems;
+    // The files and the list entry go together: when either cannot, the disk stays whole
+    // and listed, so the user can try again.
     const qsizetype at = diskname::indexIn(m_baseList, disk);
-    if (at >= 0)
-        m_baseList.removeAt(at);
+    const QString listed = at >= 0 ? m_baseList.takeAt(at) : QString();
+    if (const Status deleted = writeBaseList(BaseWrite::DeletingFiles, disk); !deleted) {
+        if (at >= 0)
+            m_baseList.insert(at, listed);
+        return outcome(State::Stopped, {writeFailed(deleted)});
+    }
     const qsizetype row = diskname::indexIn(m_listed, disk);
     if (row >= 0) {
         m_listed.removeAt(row);
         m_listedKeys.removeAt(row);
         Q_EMIT listedRemoved(row);
     }
-    if (const Status written = writeBaseList(); !written)
-        problems.append(writeFailed(written));
     setCurrentDisk(QString());
-    return outcome(State::Done, problems);
+    return outcome(State::Done);
 }
 
 Outcome CatalogueSession::rename(const QString &oldName, const QString &newName)

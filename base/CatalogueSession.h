@@ -67,8 +67,8 @@ public:
     const QStringList &baseList() const { return m_baseList; }
     // The refresh: Base.lst read into BaseList; when it cannot be read, BaseList is written to it.
     Status reloadBaseList();
-    // At the end of a run.
-    Status saveBaseList() { return writeBaseList(); }
+    // At the end of a run; a file that holds the list already is left as it is.
+    Status saveBaseList() { return writeBaseList(BaseWrite::IfChanged); }
     // Reads every record of BaseList; the debtor rows are kept until the next scan.
     BaseScanResult scan();
     const QList<DebtorRow> &debtorRows() const { return m_debtorRows; }
@@ -111,7 +111,7 @@ public:
     // Adds the debtor when new and rewrites Dolg.lst, changed or not.
     QList<Problem> learnDebtor(const QString &debtor);
     Outcome takeBack(const QString &disk);
-    // Deletes the files and the list entry; the current disk is then none.
+    // Deletes the files and the list entry, all or nothing; the current disk is then none.
     Outcome deleteDisk(const QString &disk);
     // Moves the files and the list entry; the current disk follows when it was the renamed one.
     Outcome rename(const QString &oldName, const QString &newName);
@@ -135,8 +135,10 @@ Q_SIGNALS:
     void debtorAdded(const QString &debtor);
 
 private:
-    // Base.lst is written from here and nowhere else.
-    Status writeBaseList();
+    // Base.lst is written from here and nowhere else: whole, only when it changed, or as the
+    // step of a delete between setting the disk's files aside and removing them.
+    enum class BaseWrite { Always, IfChanged, DeletingFiles };
+    Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &deletedDisk = QString());
     bool confirm(const QString &title, const QString &text, bool warningIcon = false);
     // Puts a disk whose record was just made into BaseList, the shown list and Base.lst,
     // or takes it out again when Base.lst will not take it.

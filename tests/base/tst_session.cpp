@@ -478,9 +478,9 @@ private Q_SLOTS:
         QTest::newRow("yes") << false << PromptAnswer::Yes << QString() << State::Done << QStringList();
         QTest::newRow("no") << false << PromptAnswer::No << QString() << State::Cancelled << QStringList();
         QTest::newRow("NoConfirm") << true << PromptAnswer::No << QString() << State::Done << QStringList();
-        // The files are gone, so the disk goes from the list too; the failure is told.
+        // All or nothing: the files come back when Base.lst will not drop the disk.
         QTest::newRow("Base.lst will not take it")
-            << true << PromptAnswer::Yes << u"Base.lst"_s << State::Done << QStringList{u"write Base.lst"_s};
+            << true << PromptAnswer::Yes << u"Base.lst"_s << State::Stopped << QStringList{u"write Base.lst"_s};
         // A record that cannot go keeps the disk listed for another try.
         QTest::newRow("record will not go") << true << PromptAnswer::Yes << u"Disks/Альбом.dat"_s
                                             << State::Stopped << QStringList{u"write Disks/Альбом.dat"_s};
@@ -525,7 +525,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(r.session.currentDisk(), u"Альбом"_s);
         }
-        if (state == State::Cancelled)
+        if (state == State::Cancelled || blocked == u"Base.lst"_s)
             QCOMPARE(r.diskFiles(), (QStringList{u"Альбом.dat"_s, u"Альбом.ext"_s, u"Фильм.dat"_s, u"Чужая.dat"_s}));
     }
 
