@@ -67,8 +67,8 @@ public:
     const QStringList &baseList() const { return m_baseList; }
     // The refresh: Base.lst read into BaseList; when it cannot be read, BaseList is written to it.
     Status reloadBaseList();
-    // At the end of a run; a file that holds the list already is left as it is.
-    Status saveBaseList() { return writeBaseList(BaseWrite::IfChanged); }
+    // At the end of a run.
+    Status saveBaseList() { return writeBaseList(); }
     // Reads every record of BaseList; the debtor rows are kept until the next scan.
     BaseScanResult scan();
     const QList<DebtorRow> &debtorRows() const { return m_debtorRows; }
@@ -135,9 +135,9 @@ Q_SIGNALS:
     void debtorAdded(const QString &debtor);
 
 private:
-    // Base.lst is written from here and nowhere else: whole, only when it changed, or as the
-    // step of a delete between setting the disk's files aside and removing them.
-    enum class BaseWrite { Always, IfChanged, DeletingFiles };
+    // Base.lst is written from here and nowhere else: whole, or as the step of a delete
+    // between setting the disk's files aside and removing them.
+    enum class BaseWrite { Always, DeletingFiles };
     Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &deletedDisk = QString());
     bool confirm(const QString &title, const QString &text, bool warningIcon = false);
     // Puts a disk whose record was just made into BaseList, the shown list and Base.lst,
