@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "SoundFiles.h"
 
+#include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void missingFileCutsOffAndStaysSilent();
     void positionReachesLengthAtTheEnd();
     void secondEventCutsOffTheFirst();
+    void demoThemesHaveEveryEvent_data();
+    void demoThemesHaveEveryEvent();
 
 private:
     QProcess m_pulse;
@@ -233,6 +236,43 @@ void TestEventSoundPlayer::secondEventCutsOffTheFirst()
     qInfo("heard %d ms of sound over %d ms", loudMs, spanMs);
     QVERIFY2(loudMs >= 280, qPrintable(QString::number(loudMs)));
     QVERIFY2(spanMs < 1500, qPrintable(QString::number(spanMs)));
+}
+
+void TestEventSoundPlayer::demoThemesHaveEveryEvent_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("Classic") << "Classic" << ".wav";
+    QTest::newRow("Modern") << "Modern" << ".ogg";
+}
+
+// The demo catalogue's themes: listed, switched to with their own extension, every event
+// there and playable by the media layer.
+void TestEventSoundPlayer::demoThemesHaveEveryEvent()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, ext);
+    const Catalogue demo(QStringLiteral(DEMO_DIR));
+    QCOMPARE(soundtheme::list(demo), (QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")}));
+    QCOMPARE(soundtheme::load(demo), (SoundTheme{QStringLiteral("Classic"), QStringLiteral(".wav")}));
+    const SoundTheme chosen = soundtheme::switched(demo, SoundTheme{}, theme);
+    QCOMPARE(chosen.SoundFileExt, ext);
+    QMediaPlayer player;
+    QAudioOutput output;
+    player.setAudioOutput(&output);
+    for (int event = 1; event <= 13; ++event) {
+        const QString file = soundtheme::eventFile(chosen, event);
+        if (file.isEmpty())
+            continue;
+        QVERIFY2(QFileInfo(demo.path(file)).isFile(), qPrintable(file));
+        player.setSource(QUrl::fromLocalFile(demo.path(file)));
+        QTRY_VERIFY2_WITH_TIMEOUT(player.mediaStatus() == QMediaPlayer::LoadedMedia
+                                      || player.mediaStatus() == QMediaPlayer::InvalidMedia,
+                                  qPrintable(file), 10000);
+        QVERIFY2(player.mediaStatus() == QMediaPlayer::LoadedMedia, qPrintable(file + u' ' + player.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 0, 5000);
+        QVERIFY2(player.duration() >= 20 && player.duration() <= 2500, qPrintable(file));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEventSoundPlayer)
