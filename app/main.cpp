@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
     CatalogueSession session(catalogue, clock, prompts);
     Services services{catalogue, prompts, sounds, launcher, clock, session};
 
+    // A second copy on the same folder would overwrite the first one's changes.
+    if (!claimCatalogueFolder(services))
+        return 1;
     services.reportWrite(catalogue.ensureDisksFolder());
 
     Program program(services);
