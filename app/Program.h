@@ -19,6 +19,7 @@ class TForm12;
 class TForm13;
 class TForm14;
 class TForm15;
+class MainWindowExtensions;
 
 class Program {
 public:
@@ -40,6 +41,7 @@ public:
     TForm13 *form13 = nullptr;
     TForm14 *form14 = nullptr;
     TForm15 *form15 = nullptr;
+    MainWindowExtensions *extensions = nullptr; // themes and plug-ins in the main window's menus
 
 private:
     Services &m_services;
