@@ -6,11 +6,13 @@
 #include "DebtorsWindow.h"
 #include "DiskCommands.h"
 #include "EditDiskWindow.h"
+#include "EventSoundPlayer.h"
 #include "GiveDialog.h"
 #include "HistoryWindow.h"
 #include "Hub.h"
 #include "InformationWindow.h"
 #include "MainWindow.h"
+#include "MainWindowExtensions.h"
 #include "OthersDisksWindow.h"
 #include "SearchWindow.h"
 #include "Services.h"
@@ -71,8 +73,11 @@ private:
 
 } // namespace
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPointer>
 
 namespace {
 
@@ -83,6 +88,12 @@ QIcon programIcon()
     for (int size : {16, 32, 48, 64, 256})
         icon.addFile(QStringLiteral(":/icons/%1x%1/apps/kelvaro.png").arg(size), QSize(size, size));
     return icon;
+}
+
+// The scans let the splash paint between their entries.
+void pumpEvents()
+{
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -145,7 +156,18 @@ Program::Program(Services &services) : m_services(services)
     QObject::connect(form1, &TForm1::tablesRead, form6,
                      [this](const BaseScanResult &scan) { form6->setRows(scan.others); });
 
+    // The running program's sounds port is the event sound player; a test's ports have none.
+    auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
+    if (player) {
+        player->loadTheme();
+        if (QAction *N4 = form1->findChild<QAction *>(QStringLiteral("N4")))
+            player->setSoundSwitch([N4 = QPointer<QAction>(N4)] { return N4 && N4->isChecked(); });
+    }
+    extensions = new MainWindowExtensions(form1, services, player);
+
     form1->setStartupWork([this] {
+        extensions->loadSoundThemes(pumpEvents);
+        extensions->loadPlugins(PluginFlags{}, pumpEvents);
         startup::loadChoosers(m_services);
         delete form9;
         form9 = nullptr;
