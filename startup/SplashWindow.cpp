@@ -115,7 +115,10 @@ void TForm9::FormShow()
     m_inShow = true;
     // 1-2: open the intro and start it; a file that is not there or cannot be started
     // leaves the splash in fallback mode.
-    const QString path = m_videoFile.isEmpty() ? m_services.catalogue.path(kIntroFile) : m_videoFile;
+    QString path = m_services.catalogue.path(kIntroFile);
+    for (const QString &other : std::as_const(m_otherVideoFiles))
+        if (!QFileInfo(path).isFile() && !other.isEmpty())
+            path = other;
     const QFileInfo file(path);
     if (file.isFile() && file.isReadable()) {
         MediaPlayer1->setSource(QUrl::fromLocalFile(path));

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -46,8 +47,9 @@ public:
     void setChooserLoader(std::function<void()> loader) { m_loadChoosers = std::move(loader); }
     // GetVer's text; the library's own by default.
     void setVersionText(std::function<QString()> version) { m_versionText = std::move(version); }
-    // The intro's file; by default "Kelvaro3d.avi" in the data folder, found whatever its case.
-    void setVideoFile(const QString &path) { m_videoFile = path; }
+    // The intro: "Kelvaro3d.avi" in the data folder, found whatever its case; else the
+    // first of these files that is there.
+    void setOtherVideoFiles(const QStringList &paths) { m_otherVideoFiles = paths; }
 
     // Step 11 of the start-up work. In fallback mode the show handling has run the work
     // before the splash was drawn, so this request comes too early and does nothing:
@@ -90,7 +92,7 @@ private:
     std::function<bool()> m_ending;
     std::function<void()> m_loadChoosers;
     std::function<QString()> m_versionText;
-    QString m_videoFile;
+    QStringList m_otherVideoFiles;
 
     QMediaPlayer *MediaPlayer1 = nullptr;
     QVideoWidget *m_video = nullptr;
