@@ -31,7 +31,8 @@ struct SplashRun {
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     QStringList log;
     bool ending = false;
     QString version = u"1.6"_s;
