@@ -42,13 +42,13 @@ Program::Program(Services &services) : m_services(services)
     form4 = new TForm4(services);
     form5 = new TForm5(services);
     form6 = new TForm6(services);
-    form8 = new TForm8();
+    form8 = new TForm8(services, settings);
     form7 = new TForm7(services);
     form9 = new TForm9();
     form10 = new TForm10(services);
     form11 = new TForm11(services);
-    form12 = new TForm12();
-    form13 = new TForm13();
+    form12 = new TForm12(services);
+    form13 = new TForm13(services);
     form14 = new TForm14(services);
     form15 = new TForm15();
 
@@ -79,8 +79,10 @@ Program::Program(Services &services) : m_services(services)
     peers.form14 = form14;
     peers.form15 = form15;
     form1->setPeers(peers);
+    wireAppearance();
 
     form1->setStartupWork([this] {
+        startupSkinScan(false);
         startup::loadChoosers(m_services, *form2, *form7, *form3, *form14);
         delete form9;
         form9 = nullptr;

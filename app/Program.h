@@ -1,6 +1,8 @@
 // The fifteen windows of a run, created in their order and wired to each other.
 #pragma once
 
+#include "Settings.h"
+
 #include <memory>
 
 struct Services;
@@ -41,6 +43,16 @@ public:
     TForm14 *form14 = nullptr;
     TForm15 *form15 = nullptr;
 
+    // The KV.cfg settings of the run (transparency, effects and the rest).
+    Settings settings;
+
+    // ApplySkin over every skinned window.
+    void ApplySkin();
+    // The start-up skin scan ("-noskins" skips it); hides "Скины" when no skin was found.
+    void startupSkinScan(bool skip);
+
 private:
+    void wireAppearance();
+
     Services &m_services;
 };

@@ -1,6 +1,6 @@
 #include "FadeIn.h"
 
-#include "BlendSettings.h"
+#include "Settings.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -44,7 +44,7 @@ void WindowBlend::apply()
         m_window->setWindowOpacity(opacity);
 }
 
-FadeIn::FadeIn(QWidget *window, const BlendSettings &settings, const Options &options, bool startOnShow)
+FadeIn::FadeIn(QWidget *window, const Settings &settings, const Options &options, bool startOnShow)
     : WindowBlend(window), m_settings(settings), m_options(options)
 {
     setObjectName(QStringLiteral("FadeIn"));

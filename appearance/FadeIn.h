@@ -3,9 +3,9 @@
 
 #include <QObject>
 
-class BlendSettings;
 class QTimer;
 class QWidget;
+class Settings;
 
 namespace fade {
 
@@ -59,7 +59,7 @@ public:
 
     // Starts on each show of `window` (the window's own show logic may call begin() instead
     // by passing startOnShow false).
-    FadeIn(QWidget *window, const BlendSettings &settings, const Options &options,
+    FadeIn(QWidget *window, const Settings &settings, const Options &options,
            bool startOnShow = true);
 
     QTimer *timer() const { return Timer1; }
@@ -76,7 +76,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    const BlendSettings &m_settings;
+    const Settings &m_settings;
     Options m_options;
     QTimer *Timer1;
 };

@@ -155,4 +155,14 @@ void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows)
     }
 }
 
+QStringList startupScan(const Catalogue &catalogue, bool skip, const std::function<void()> &applySkin)
+{
+    if (skip)
+        return {};
+    const QStringList names = scanSkins(catalogue);
+    if (activeSkin(catalogue) != kNoSkin && applySkin)
+        applySkin();
+    return names;
+}
+
 } // namespace skins

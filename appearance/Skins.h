@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Catalogue;
 class QImage;
 class QWidget;
@@ -42,5 +44,9 @@ QImage loadPicture(const QString &path);
 // picture that loads is shown and its push button shrinks to height 0, so it is out of
 // sight but still answers Enter; any other place stays hidden over a button of height 25.
 void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows);
+
+// The start-up scan: the skins found (none when `skip`, as "-noskins" asks), and `applySkin`
+// run unless skipped or Skin.cfg reads exactly "Default".
+QStringList startupScan(const Catalogue &catalogue, bool skip, const std::function<void()> &applySkin);
 
 } // namespace skins

@@ -1,5 +1,5 @@
 // The fade-in every translucent window runs: the step, the start at show, the timer.
-#include "BlendSettings.h"
+#include "Settings.h"
 #include "FadeIn.h"
 
 #include <QTimer>
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(int, alphaAfterOneTick);
         QFETCH(double, opacityAfterOneTick);
 
-        PlainBlendSettings settings;
+        Settings settings;
         settings.setTransparency(transparency);
         settings.setEffects(effects);
         settings.setLevel(220);
@@ -125,7 +125,7 @@ private Q_SLOTS:
 
     void fullFadeStopsTheTimerAtTheLevel()
     {
-        PlainBlendSettings settings;
+        Settings settings;
         settings.setTransparency(true);
         settings.setEffects(true);
         settings.setLevel(220);
@@ -145,8 +145,9 @@ private Q_SLOTS:
 
     void openWindowFollowsTheLevelWithEffectsOff()
     {
-        PlainBlendSettings settings;
+        Settings settings;
         settings.setTransparency(true);
+        settings.setEffects(false);
         QWidget window;
         FadeIn fade(&window, settings, {20, FadeIn::Start::WhenTransparent, false});
         window.show();
@@ -160,7 +161,7 @@ private Q_SLOTS:
 
     void timerFromCreationAndRestartAtShow()
     {
-        PlainBlendSettings settings;
+        Settings settings;
         settings.setTransparency(true);
         settings.setEffects(true);
         settings.setLevel(60);
@@ -182,7 +183,7 @@ private Q_SLOTS:
 
     void realTimerTicks()
     {
-        PlainBlendSettings settings;
+        Settings settings;
         settings.setTransparency(true);
         settings.setEffects(true);
         settings.setLevel(30);
