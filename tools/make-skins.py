@@ -37,8 +37,8 @@ BUTTONS = [
 
 # The look of each skin: background gradient (top, bottom), decoration colour, button colours
 # (top, bottom, border, text).
-AQUA = dict(top="#e4f4fb", bottom="#ffffff", deco="#9fd3ea", button=("#6cc3e8", "#1f7fb6", "#145a82", "white"))
-AUTUMN = dict(top="#fff1dc", bottom="#fde2c0", deco="#e9a45f", button=("#f0a050", "#b55a1c", "#7a3a10", "white"))
+AQUA = dict(top="#e4f4fb", bottom="#ffffff", deco="#c4e5f3", button=("#6cc3e8", "#1f7fb6", "#145a82", "white"))
+AUTUMN = dict(top="#fff1dc", bottom="#fde2c0", deco="#f4cfa4", button=("#f0a050", "#b55a1c", "#7a3a10", "white"))
 
 PARTIAL_BACKGROUNDS = {"Main.jpg", "info.jpg", "give.jpg", "skins.jpg", "blend.jpg"}
 PARTIAL_BUTTONS = {"give_ok.gif", "give_cancel.gif", "skins_active.gif", "blend_ok.gif"}
@@ -57,7 +57,7 @@ def background(path, w, h, look, seed):
         cy = (seed * 31 + i * 61) % max(h, 1)
         draw += ["-draw", f"circle {cx},{cy} {cx + r},{cy}"]
     convert("-size", f"{w}x{h}", f"gradient:{look['top']}-{look['bottom']}",
-            "-fill", "none", "-stroke", look["deco"], "-strokewidth", "2", *draw,
+            "-fill", "none", "-stroke", look["deco"], "-strokewidth", "1.5", *draw,
             "-stroke", "none", "-fill", look["deco"], "-draw", f"rectangle 0,{h - 3} {w},{h}",
             "-quality", "90", "-sampling-factor", "1x1", "-strip", path)
 
