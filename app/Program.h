@@ -6,6 +6,7 @@
 #include <memory>
 
 struct Services;
+class Hub;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -61,4 +62,5 @@ private:
     void wireAppearance();
 
     Services &m_services;
+    std::unique_ptr<Hub> m_hub;
 };
