@@ -90,12 +90,6 @@ QIcon programIcon()
     return icon;
 }
 
-// The scans let the splash paint between their entries.
-void pumpEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 bool claimCatalogueFolder(Services &services)
@@ -161,19 +155,11 @@ Program::Program(Services &services) : m_services(services)
     auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
     if (player) {
         player->loadTheme();
-        if (QAction *N4 = form1->findChild<QAction *>(QStringLiteral("N4")))
-            player->setSoundSwitch([N4 = QPointer<QAction>(N4)] { return N4 && N4->isChecked(); });
+        player->setSoundSwitch([this] { return settings.sound(); });
     }
     extensions = new MainWindowExtensions(form1, services, player);
 
-    form1->setStartupWork([this] {
-        extensions->loadSoundThemes(pumpEvents);
-        startupSkinScan(false);
-        extensions->loadPlugins(PluginFlags{}, pumpEvents);
-        startup::loadChoosers(m_services);
-        delete form9;
-        form9 = nullptr;
-    });
+    wireStartup();
 }
 
 Program::~Program()

@@ -69,6 +69,8 @@ public:
     Status reloadBaseList();
     // At the end of a run.
     Status saveBaseList() { return writeBaseList(); }
+    // BaseList rebuilt from the record files ("-recoverbase"); Base.lst is written later.
+    void replaceBaseList(const QStringList &names) { m_baseList = names; }
     // Reads every record of BaseList; the debtor rows are kept until the next scan.
     BaseScanResult scan();
     const QList<DebtorRow> &debtorRows() const { return m_debtorRows; }

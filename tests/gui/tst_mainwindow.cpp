@@ -70,7 +70,8 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.shown[0].buttons, PromptButtons::Ok);
         QVERIFY(h.prompts.shown[2].text.contains(u"к Новому году"_s));
         QVERIFY(h.prompts.shown[2].text.contains(u"Кривая дата"_s));
-        QCOMPARE(h.sounds.played, (QList<int>{EventSound::DiskAlert, EventSound::DiskAlert}));
+        // The splash's Run, then one DiskAlert for each overdue loan.
+        QCOMPARE(h.sounds.played, (QList<int>{EventSound::Run, EventSound::DiskAlert, EventSound::DiskAlert}));
 
         // The tables of the debtors and others' disks windows.
         auto *debtors = h.program->form5->findChild<QAbstractItemView *>(u"StringGrid1"_s);
