@@ -8,7 +8,7 @@ build=${1:?build folder}
 seconds=${2:-25}
 here=$(cd "$(dirname "$0")/.." && pwd)
 seeds="$here/fuzz/corpus"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "$build/fuzz-findings"
 status=0
