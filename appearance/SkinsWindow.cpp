@@ -1,8 +1,6 @@
 #include "SkinsWindow.h"
 #include "ui_SkinsWindow.h"
 
-#include "Cp1251.h"
-#include "DiskName.h"
 #include "Services.h"
 #include "SkinImage.h"
 #include "Skins.h"
@@ -77,10 +75,6 @@ void TForm12::Button3Click()
 // A skin that cannot be stored is not applied: at the next start it would be gone.
 bool TForm12::writeSkinConfig(const QString &name)
 {
-    if (!cp1251::canEncode(name)) {
-        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
-                                   diskname::notEncodableMessage(name));
-        return false;
-    }
-    return m_services.reportWrite(m_services.catalogue.writeList(skins::kSkinConfig, {name}));
+    return m_services.checkEncodable(name)
+           && m_services.reportWrite(m_services.catalogue.writeList(skins::kSkinConfig, {name}));
 }

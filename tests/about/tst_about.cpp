@@ -118,7 +118,7 @@ private Q_SLOTS:
         RecordingSounds s;
         RecordingLauncher l;
         FixedClock clock;
-        CatalogueSession session(c, clock, p);
+        CatalogueSession session{c, clock, p};
         Services services{c, p, s, l, clock, session};
         TForm13 real(services);
         real.show();
