@@ -68,6 +68,12 @@ private Q_SLOTS:
                                                       u"Button1"_s, u"Button2"_s};
         QTest::newRow("information") << u"Form11"_s << QSize(225, 185)
                                      << QStringList{u"Listbox1"_s, u"Button1"_s, u"Button2"_s};
+        QTest::newRow("transparency") << u"Form8"_s << QSize(425, 185)
+                                      << QStringList{u"CheckBox1"_s, u"TrackBar1"_s, u"CheckBox2"_s,
+                                                     u"TrackBar2"_s, u"Button1"_s};
+        QTest::newRow("skins") << u"Form12"_s << QSize(249, 177)
+                               << QStringList{u"ListBox1"_s, u"Button2"_s, u"Button3"_s};
+        QTest::newRow("about") << u"Form13"_s << QSize(568, 340) << QStringList{u"Button1"_s};
     }
 
     void formsAsDrawn()
