@@ -118,7 +118,7 @@ Program::Program(Services &services) : m_services(services)
     form6 = new TForm6(services);
     form8 = new TForm8(services, settings);
     form7 = new TForm7(services);
-    form9 = new TForm9();
+    form9 = new TForm9(services);
     form10 = new TForm10(services);
     form11 = new TForm11(services);
     form12 = new TForm12(services);
