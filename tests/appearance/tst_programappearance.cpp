@@ -242,6 +242,37 @@ private Q_SLOTS:
         }
         QVERIFY(h.fixture.bytes(u"Disks/Альбом.dat"_s).contains("\xc0\xed\xed\xe0")); // "Анна" given
     }
+
+    void windowMenuEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QList<int>>("sounds");
+        QTest::newRow("transparency") << u"N18"_s << u"Form8"_s << QList<int>{EventSound::Click};
+        QTest::newRow("skins") << u"N27"_s << u"Form12"_s << QList<int>{EventSound::Click};
+        // The About window plays its own sound; the menu entry none.
+        QTest::newRow("about") << u"N28"_s << u"Form13"_s << QList<int>{EventSound::Credits};
+        QTest::newRow("debug") << u"Debug1"_s << u"Form15"_s << QList<int>();
+    }
+    void windowMenuEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(QList<int>, sounds);
+        ProgramHarness h;
+        h.fixture.writeBytes(u"Skins/A/Main.jpg"_s, skinkit::jpeg()); // so that "Скины" shows
+        h.start();
+        QAction *a = h.action(entry.toLatin1().constData());
+        QVERIFY(a);
+        QCOMPARE(a->text(), entry == u"N18"_s ? u"Настройка прозрачности"_s : a->text());
+        a->trigger();
+        QWidget *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == window)
+                shown = w;
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(h.sounds.played, sounds);
+    }
 };
 
 KELVARO_PROGRAM_FONT_TEST_MAIN(TestProgramAppearance)
