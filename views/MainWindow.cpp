@@ -368,7 +368,7 @@ void TForm1::FormShow()
         if (m_startupWork)
             m_startupWork();
         setWindowTitle(kWelcomeCaption);
-        Timer1->start();
+        // Timer1 carries the fade-in; with nothing on it yet, it stays off.
     }
 
     // 12-13: overdue warnings, then the tables.

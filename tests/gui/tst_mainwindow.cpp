@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -337,6 +338,19 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, QList<int>(clicks, EventSound::Click));
         QVERIFY(h.program->form11->isVisible());
         QCOMPARE(h.program->form11->windowTitle(), u"Иформация о A"_s);
+    }
+
+    void idleTimersStayOff()
+    {
+        ProgramHarness h;
+        h.start();
+        auto *timer1 = h.main().findChild<QTimer *>(u"Timer1"_s);
+        auto *timer2 = h.main().findChild<QTimer *>(u"Timer2"_s);
+        QVERIFY(timer1 && timer2);
+        QCOMPARE(timer1->interval(), 20);
+        QVERIFY(!timer1->isActive()); // nothing on it to tick for
+        QVERIFY(timer2->isActive());
+        QCOMPARE(timer2->interval(), 10000);
     }
 
     void closingSavesTheBaseList()
