@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -484,6 +485,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
     QMainWindow::closeEvent(event);
+    // The run ends with the main window, whatever else is open. exit() rather than quit():
+    // quit() would close the other windows first and run their close handling.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::DiskBoxClick()

@@ -353,6 +353,43 @@ private Q_SLOTS:
         QCOMPARE(timer2->interval(), 10000);
     }
 
+    // Closing the main window ends the run even with other windows up; those are destroyed
+    // without being closed.
+    void closingTheMainWindowEndsTheRun()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s});
+        h.start();
+        h.program->form10->openCommand();
+        h.program->form5->show();
+        QVERIFY(h.program->form10->isVisible());
+        struct CloseCounter : QObject {
+            int closes = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Close)
+                    ++closes;
+                return false;
+            }
+        } counter;
+        h.program->form10->installEventFilter(&counter);
+        h.program->form5->installEventFilter(&counter);
+        QVERIFY(QFile::remove(h.fixture.path(u"Base.lst"_s)));
+
+        QTimer::singleShot(0, &h.main(), [&h] { h.main().close(); });
+        // Only a run that fails to end waits for this.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(3000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!h.main().isVisible());
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"A"_s}));
+
+        h.program.reset();
+        QCOMPARE(counter.closes, 0);
+    }
+
     void closingSavesTheBaseList()
     {
         ProgramHarness h;
