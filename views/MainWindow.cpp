@@ -128,6 +128,8 @@ void TForm1::buildPanel(QWidget *client)
                 m_pressedRow = selected.indexes().first().row();
                 DiskBoxClick();
             });
+    // Each press starts with no selection run; one that moves the selection is handled there.
+    DiskBox->viewport()->installEventFilter(this);
     connect(DiskBox, &QListView::clicked, this, [this](const QModelIndex &index) {
         // A click that moved the selection was handled already; a click on the entry that
         // was selected runs the selection again.
@@ -323,6 +325,13 @@ void TForm1::buildMainMenu()
     connect(n28, &QAction::triggered, this, [this, show] { show(m_peers.form13); });
     QMenu *n6 = topMenu(QStringLiteral("N6"), QStringLiteral("Плагины"));
     n6->menuAction()->setVisible(false);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DiskBox->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_pressedRow = -1;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::setPeers(const MainWindowPeers &peers)

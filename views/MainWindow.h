@@ -102,6 +102,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -129,7 +130,7 @@ private:
     bool m_noConfirm = false;
     bool m_sorted = false;
     int m_maxHintStrings = 15;
-    int m_pressedRow = -1;
+    int m_pressedRow = -1; // the row whose selection the current mouse press has run
 
     QStringListModel *m_listModel = nullptr;
     lexfold::FoldedList m_listKeys; // the list's names upper-cased, kept in step with it

@@ -179,6 +179,39 @@ private Q_SLOTS:
         QCOMPARE(labelText(h, "Label6"), u"DVD"_s);
     }
 
+    // A click on the entry the keyboard selected reads the disk again: its files may have
+    // changed since.
+    void clickAfterKeyboardSelectionRunsTheSelection()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s, u"B"_s});
+        h.fixture.writeLines(u"Disks/A.dat"_s, {u"CD"_s});
+        h.fixture.writeLines(u"Disks/B.dat"_s, {u"CD"_s});
+        h.start();
+        auto *box = h.main().findChild<QListView *>(u"DiskBox"_s);
+        QVERIFY(box);
+        box->doItemsLayout();
+        const QModelIndex a = box->model()->index(0, 0);
+        const QModelIndex b = box->model()->index(1, 0);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(a).center());
+        QCOMPARE(h.main().currentDisk(), u"A"_s);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(h.main().currentDisk(), u"B"_s);
+        QCOMPARE(labelText(h, "Label6"), u"CD"_s);
+        QCOMPARE(h.main().toolTipText(), u"B"_s);
+
+        h.fixture.writeLines(u"Disks/B.dat"_s, {u"DVD"_s});
+        h.fixture.writeLines(u"Disks/B.ext"_s, {u"новая строка"_s});
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(b).center());
+        QCOMPARE(labelText(h, "Label6"), u"DVD"_s);
+        QCOMPARE(h.main().toolTipText(), u"B\nновая строка"_s);
+
+        // And every later click on it reads it again too.
+        h.fixture.writeLines(u"Disks/B.dat"_s, {u"CD-R"_s});
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(b).center());
+        QCOMPARE(labelText(h, "Label6"), u"CD-R"_s);
+    }
+
     void tooltipLimits_data()
     {
         QTest::addColumn<int>("limit");
