@@ -123,7 +123,7 @@ void TForm1::buildPanel(QWidget *client)
     // The selection runs when an entry becomes selected, by mouse or keyboard.
     connect(DiskBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
-                if (selected.indexes().isEmpty())
+                if (selected.indexes().isEmpty() || m_marking)
                     return;
                 m_pressedRow = selected.indexes().first().row();
                 DiskBoxClick();
@@ -561,15 +561,21 @@ void TForm1::setCurrentDisk(const QString &name)
 
 bool TForm1::selectInList(const QString &name)
 {
+    if (!markInList(name))
+        return false;
+    DiskBoxClick();
+    return true;
+}
+
+bool TForm1::markInList(const QString &name)
+{
     const qsizetype row = diskname::indexIn(m_listModel->stringList(), name);
     if (row < 0)
         return false;
     const QModelIndex index = m_listModel->index(int(row));
-    m_pressedRow = -1;
+    m_marking = true;
     DiskBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    // setCurrentIndex runs the selection only when the entry was not selected already.
-    if (m_pressedRow != int(row))
-        DiskBoxClick();
+    m_marking = false;
     m_pressedRow = -1;
     DiskBox->scrollTo(index);
     return true;
@@ -608,7 +614,12 @@ void TForm1::removeFromList(const QString &name)
 {
     const qsizetype row = diskname::indexIn(m_listModel->stringList(), name);
     if (row >= 0) {
+        // The view would pass the selection on to a neighbour and run it there; the list is
+        // left with no entry selected instead.
+        m_marking = true;
         m_listModel->removeRows(int(row), 1);
+        DiskBox->selectionModel()->clear();
+        m_marking = false;
         m_listKeys.removeAt(row);
     }
 }

@@ -77,6 +77,7 @@ public:
     QString currentDisk() const override;
     void setCurrentDisk(const QString &name) override;
     bool selectInList(const QString &name) override;
+    bool markInList(const QString &name) override;
     void runSelection() override { DiskBoxClick(); }
     bool hasSelection() const override;
     QString selectedName() const override;
@@ -130,6 +131,7 @@ private:
     bool m_noConfirm = false;
     bool m_sorted = false;
     int m_maxHintStrings = 15;
+    bool m_marking = false; // selecting an entry without running the selection
     int m_pressedRow = -1; // the row whose selection the current mouse press has run
 
     QStringListModel *m_listModel = nullptr;

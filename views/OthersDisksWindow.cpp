@@ -115,8 +115,9 @@ void TForm6::VernutClick()
     const QString previous = m_hub->currentDisk();
     const QString disk = selectedDisk();
     m_hub->setCurrentDisk(disk);
-    // The delete command works on the list entry; a disk the filters hide has none.
-    if (!m_hub->selectInList(disk)) {
+    // The delete command works on the list entry; a disk the filters hide has none. The
+    // entry is only marked: the other windows stay on the disk they show.
+    if (!m_hub->markInList(disk)) {
         m_hub->setCurrentDisk(previous);
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), hiddenByFilterText(disk));
         return;
