@@ -345,6 +345,30 @@ private Q_SLOTS:
         QVERIFY(h.fixture.exists(u"Disks/Альбом 2.dat"_s));
     }
 
+    // Another selection only moves the subject: the open field stays, and Enter renames
+    // the disk selected now.
+    void renameFieldStaysOpenWhenTheSubjectMoves()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        open(h, u"Альбом"_s);
+        button(h, "Button3")->click();
+        nameField(h)->setText(u"Альбом 2"_s);
+        QVERIFY(h.main().selectInList(u"Фильм"_s));
+        QCOMPARE(window(h)->subject(), u"Фильм"_s);
+        QVERIFY(nameField(h)->isVisible());
+        QCOMPARE(nameField(h)->text(), u"Альбом 2"_s);
+
+        h.clearLog();
+        nameField(h)->setText(u"Фильм 2"_s);
+        QTest::keyClick(nameField(h), Qt::Key_Return);
+        QCOMPARE(h.prompts.texts(), QStringList{u"Вы действительно хотите переименовать диск Фильм в Фильм 2 ?"_s});
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Фильм 2"_s, u"Альбом"_s, u"Игра"_s}));
+        QCOMPARE(kit::diskFiles(h.fixture), (QStringList{u"Альбом.dat"_s, u"Игра.dat"_s, u"Фильм 2.dat"_s}));
+        QVERIFY(!nameField(h)->isVisible());
+    }
+
     void refusedRename_data()
     {
         QTest::addColumn<QString>("newName");
