@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +123,38 @@ private Q_SLOTS:
         button(h, "Button4")->click();
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Ok, EventSound::Cancel}));
         QVERIFY(!window(h)->isVisible());
+    }
+
+    // With no current disk (deleted while the window stayed open) the history window still
+    // opens, for no disk.
+    void historyWithoutCurrentDiskOpensForNoDisk()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        open(h, u"Альбом"_s);
+        h.main().setNoConfirm(true);
+        h.trigger("N3");
+        QVERIFY(h.main().currentDisk().isEmpty());
+        QVERIFY(window(h)->isVisible());
+        h.clearLog();
+
+        button(h, "Button1")->click();
+        QCOMPARE(h.sounds.played, (QList<int>{EventSound::Ok}));
+        QVERIFY(h.program->form4->isVisible());
+        QCOMPARE(h.program->form4->windowTitle(), u"История "_s);
+        auto *list = kit::child<QListWidget>(h.program->form4, "ListBox1");
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        QCOMPARE(lines, (QStringList{u"Тип Диска:"_s, QString(), QString(86, u'-')}));
+
+        // The menu's history command still wants a current disk.
+        h.program->form4->Button1Click();
+        h.clearLog();
+        h.trigger("N9");
+        QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click}));
+        QVERIFY(!h.program->form4->isVisible());
     }
 
     void clearHistory_data()
