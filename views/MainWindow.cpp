@@ -355,9 +355,14 @@ void TForm1::FormShow()
     else
         m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
 
-    // 4: the base scan.
+    // 4: the base scan, which fills the debtors and others' disks tables; open windows show
+    // the new rows while the overdue boxes are up.
     BaseScanResult scan = scanBase(m_services.catalogue, m_baseList);
     m_debtorRows = scan.debtors;
+    if (m_peers.form5)
+        m_peers.form5->setRows(m_debtorRows);
+    if (m_peers.form6)
+        m_peers.form6->setRows(scan.others);
 
     // 5-7: counters and the give dialog's date.
     Label10->setText(QString::number(m_debtorRows.size()));
@@ -381,13 +386,9 @@ void TForm1::FormShow()
         // Timer1 carries the fade-in; with nothing on it yet, it stays off.
     }
 
-    // 12-13: overdue warnings, then the tables.
+    // 12: overdue warnings.
     if (N19->isChecked())
         overdueCheck();
-    if (m_peers.form5)
-        m_peers.form5->setRows(m_debtorRows);
-    if (m_peers.form6)
-        m_peers.form6->setRows(scan.others);
 
     // 14: filter menus and the list.
     Rebuld1Click();

@@ -84,6 +84,38 @@ private Q_SLOTS:
         QCOMPARE(others->model()->index(1, 3).data().toString(), QString());
     }
 
+    // While the overdue boxes are up, the debtors and others' disks windows already show
+    // what this refresh read.
+    void tablesAreFilledBeforeTheOverdueBoxes()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s});
+        h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Иванов"_s, u"10.12.2026"_s});
+        h.start();
+        auto *debtors = h.program->form5->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        auto *others = h.program->form6->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        QVERIFY(debtors && others);
+        QCOMPARE(debtors->model()->rowCount(), 1);
+        QCOMPARE(others->model()->rowCount(), 0);
+
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s, u"Игра"_s});
+        h.fixture.writeLines(u"Disks/Игра.dat"_s, {u"Чужой"_s, u"Олег"_s, u"DVD"_s, u""_s, u""_s, u""_s,
+                                                   u"01.12.2026"_s, u"Петров"_s, u"11.12.2026"_s});
+        QList<int> debtorRows, othersRows;
+        QStringList othersDebtor;
+        h.prompts.whileShown = [&](const Prompt &) {
+            debtorRows << debtors->model()->rowCount();
+            othersRows << others->model()->rowCount();
+            othersDebtor << others->model()->index(0, 3).data().toString();
+        };
+        h.main().refresh();
+        QCOMPARE(h.prompts.texts(), (QStringList{u"Иванов должен вернуть диск Альбом"_s,
+                                                 u"Петров должен вернуть диск Игра"_s}));
+        QCOMPARE(debtorRows, (QList<int>{2, 2}));
+        QCOMPARE(othersRows, (QList<int>{1, 1}));
+        QCOMPARE(othersDebtor, (QStringList{u"Петров"_s, u"Петров"_s}));
+    }
+
     void overdueCheckOffWarnsNothing()
     {
         ProgramHarness h;
