@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 DEMO_DIR   ?= $(BUILD)/demo-catalogue
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test sanitize bench screenshots clean
+.PHONY: all deps configure build run test sanitize bench screenshots package clean
 
 all: build
 
@@ -36,6 +36,10 @@ bench: build
 
 screenshots: build
 	tools/screenshot.sh $(BUILD)
+
+# The Debian package, in $(BUILD)/: sudo apt install ./$(BUILD)/kelvaro_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)

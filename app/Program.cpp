@@ -17,8 +17,25 @@
 #include "StartupWork.h"
 #include "TransparencyWindow.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace {
+
+// Every window shows the program's icon in its title bar.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/kelvaro.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
 Program::Program(Services &services) : m_services(services)
 {
+    QGuiApplication::setWindowIcon(programIcon());
     form1 = new TForm1(services);
     form2 = new TForm2(services);
     form3 = new TForm3(services);

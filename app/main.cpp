@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The application title. No display name: on X11 Qt would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
+    // Lets a Wayland desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
 
     // Standard buttons and dialogs read "Да", "Нет", "Отмена".
     QTranslator qtRussian;

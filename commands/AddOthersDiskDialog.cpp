@@ -10,6 +10,7 @@
 #include "Services.h"
 #include "SkinImage.h"
 #include "WindowKit.h"
+#include "ui_AddOthersDiskDialog.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -18,37 +19,26 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm7::TForm7(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm7::TForm7(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm7>())
 {
-    using namespace windowkit;
-    setupWindow(this, QStringLiteral("Form7"), QStringLiteral("Добавление чужого диска"), 201, 177,
-                TitleButtons::None);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    QLabel *background = skinimage::place(this, QStringLiteral("ADDOtherImage"), 0, 0, 201, 177);
-    background->lower();
-
-    QLabel *label1 = label(this, QStringLiteral("Label1"), QStringLiteral("Название диска : "), 8, 6, 185, 16);
-    Edit1 = lineEdit(this, QStringLiteral("Edit1"), QStringLiteral("Название диска"), 8, 22, 185, 21);
-    label1->setBuddy(Edit1);
-    QLabel *label2 = label(this, QStringLiteral("Label2"), QStringLiteral("Хозяин диска : "), 8, 50, 185, 16);
-    ComboBox1 = comboBox(this, QStringLiteral("ComboBox1"), QStringLiteral("Хозяин диска"), 8, 66, 185, 21);
-    label2->setBuddy(ComboBox1);
-    QLabel *label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Тип диска :"), 8, 94, 185, 16);
-    ComboBox2 = comboBox(this, QStringLiteral("ComboBox2"), QStringLiteral("Тип диска"), 8, 110, 185, 21);
-    label3->setBuddy(ComboBox2);
-
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Добавить"), 18, 144, 75, 25);
-    Button1->setDefault(true);
-    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 108, 144, 75, 25);
-    skinimage::place(this, QStringLiteral("other_add"), 19, 144, 73, 25, Button1);
-    skinimage::place(this, QStringLiteral("Other_cancel"), 109, 144, 73, 25, Button2);
-
-    tabOrder({Edit1, ComboBox1, ComboBox2, Button1, Button2});
+    Edit1 = ui->Edit1;
+    ComboBox1 = ui->ComboBox1;
+    ComboBox2 = ui->ComboBox2;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
+    skinimage::forwardClicks(ui->other_add, Button1);
+    skinimage::forwardClicks(ui->Other_cancel, Button2);
     new EnterAsTab(this, Button1);
 
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
 }
+
+TForm7::~TForm7() = default;
 
 void TForm7::openCommand()
 {

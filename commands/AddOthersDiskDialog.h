@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm7;
+}
 struct Services;
 class Hub;
 class TForm2;
@@ -14,6 +19,7 @@ class TForm7 : public QWidget {
     Q_OBJECT
 public:
     TForm7(Services &services, QWidget *parent = nullptr);
+    ~TForm7() override;
     void setHub(Hub *hub) { m_hub = hub; }
     void linkTypeTwin(TForm2 *twin) { m_twin = twin; }
 
@@ -37,6 +43,7 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     TForm2 *m_twin = nullptr;
+    std::unique_ptr<Ui::TForm7> ui;
 
     QLineEdit *Edit1 = nullptr;     // name
     QComboBox *ComboBox1 = nullptr; // owner

@@ -9,6 +9,7 @@
 #include "Services.h"
 #include "SkinImage.h"
 #include "WindowKit.h"
+#include "ui_AddOwnDiskDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,40 +19,28 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm2::TForm2(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm2::TForm2(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm2>())
 {
-    using namespace windowkit;
-    setupWindow(this, QStringLiteral("Form2"), QStringLiteral("Добавление диска"), 217, 153,
-                TitleButtons::None);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    QLabel *background = skinimage::place(this, QStringLiteral("ADDImage"), 0, 0, 217, 153);
-    background->lower();
-
-    QLabel *label1 = label(this, QStringLiteral("Label1"), QStringLiteral("Название диска :"), 8, 6, 201, 16);
-    Edit1 = lineEdit(this, QStringLiteral("Edit1"), QStringLiteral("Название диска"), 8, 22, 201, 21);
-    label1->setBuddy(Edit1);
-    QLabel *label2 = label(this, QStringLiteral("Label2"), QStringLiteral("Тип диска :"), 8, 48, 201, 16);
-    ComboBox1 = comboBox(this, QStringLiteral("ComboBox1"), QStringLiteral("Тип диска"), 8, 64, 201, 21);
-    label2->setBuddy(ComboBox1);
-    CheckBox1 = checkBox(this, QStringLiteral("CheckBox1"), QString(), 8, 93, 16, 17);
-    CheckBox1->setAccessibleName(QStringLiteral("Расширенная информация"));
-    QLabel *label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Расширенная информация"), 26, 93, 183, 17);
-    label3->setBuddy(CheckBox1);
-    skinimage::forwardClicks(label3, CheckBox1);
-
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Добавить"), 26, 120, 75, 25);
-    Button1->setDefault(true);
-    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 116, 120, 75, 25);
-    skinimage::place(this, QStringLiteral("add_ok"), 27, 120, 73, 25, Button1);
-    skinimage::place(this, QStringLiteral("Add_cancel"), 117, 120, 73, 25, Button2);
-
-    tabOrder({Edit1, ComboBox1, CheckBox1, Button1, Button2});
+    Edit1 = ui->Edit1;
+    ComboBox1 = ui->ComboBox1;
+    CheckBox1 = ui->CheckBox1;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
+    skinimage::forwardClicks(ui->Label3, CheckBox1);
+    skinimage::forwardClicks(ui->add_ok, Button1);
+    skinimage::forwardClicks(ui->Add_cancel, Button2);
     new EnterAsTab(this, Button1);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 }
+
+TForm2::~TForm2() = default;
 
 void TForm2::openCommand()
 {

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
 struct Services;
 class Hub;
 class TForm7;
@@ -16,6 +21,7 @@ class TForm2 : public QWidget {
     Q_OBJECT
 public:
     TForm2(Services &services, QWidget *parent = nullptr);
+    ~TForm2() override;
     void setHub(Hub *hub) { m_hub = hub; }
     void linkTypeTwin(TForm7 *twin) { m_twin = twin; }
 
@@ -41,6 +47,7 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     TForm7 *m_twin = nullptr;
+    std::unique_ptr<Ui::TForm2> ui;
 
     QLineEdit *Edit1 = nullptr;
     QComboBox *ComboBox1 = nullptr;

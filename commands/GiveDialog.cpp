@@ -7,6 +7,7 @@
 #include "ShortDate.h"
 #include "SkinImage.h"
 #include "WindowKit.h"
+#include "ui_GiveDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,59 +16,33 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm3::TForm3(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm3::TForm3(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm3>())
 {
-    using namespace windowkit;
-    setupWindow(this, QStringLiteral("Form3"), QStringLiteral("Отдать Диск"), 262, 170,
-                TitleButtons::None);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    QLabel *background = skinimage::place(this, QStringLiteral("GiveImage"), 0, 0, 265, 169);
-    background->lower();
-
-    QLabel *label1 = label(this, QStringLiteral("Label1"), QStringLiteral("Диск :"), 12, 14, 76, 16);
-    Label2 = label(this, QStringLiteral("Label2"), QString(), 92, 14, 162, 16);
-    Label2->setAccessibleName(QStringLiteral("Диск"));
-    QFont bold = Label2->font();
-    bold.setBold(true);
-    Label2->setFont(bold);
-    label1->setBuddy(Label2);
-
-    QLabel *label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Отдать до :"), 12, 44, 76, 16);
-    DateTimePicker = new QDateEdit(this);
-    DateTimePicker->setObjectName(QStringLiteral("DateTimePicker"));
-    DateTimePicker->setAccessibleName(QStringLiteral("Отдать до"));
-    DateTimePicker->setGeometry(92, 41, 162, 21);
-    DateTimePicker->setCalendarPopup(true);
+    Label2 = ui->Label2;
+    DateTimePicker = ui->DateTimePicker;
+    CheckBox1 = ui->CheckBox1;
+    ComboBox1 = ui->ComboBox1;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
     DateTimePicker->setDisplayFormat(shortdate::format());
     DateTimePicker->setDate(m_services.clock.today());
-    label3->setBuddy(DateTimePicker);
-
-    CheckBox1 = checkBox(this, QStringLiteral("CheckBox1"), QString(), 92, 70, 16, 17);
-    CheckBox1->setAccessibleName(QStringLiteral("Бессрочно"));
-    QLabel *label5 = label(this, QStringLiteral("Label5"), QStringLiteral("Бессрочно"), 110, 70, 144, 17);
-    label5->setBuddy(CheckBox1);
-    skinimage::forwardClicks(label5, CheckBox1);
-
-    QLabel *label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Должник : "), 12, 100, 76, 16);
-    ComboBox1 = comboBox(this, QStringLiteral("ComboBox1"), QStringLiteral("Должник"), 92, 97, 162, 21);
-    label4->setBuddy(ComboBox1);
-
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Отдать"), 92, 136, 75, 25);
-    Button1->setDefault(true);
-    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 179, 136, 75, 25);
-    skinimage::place(this, QStringLiteral("give_ok"), 93, 136, 73, 25, Button1);
-    skinimage::place(this, QStringLiteral("give_cancel"), 180, 136, 73, 25, Button2);
-
-    tabOrder({DateTimePicker, CheckBox1, ComboBox1, Button1, Button2});
+    skinimage::forwardClicks(ui->Label5, CheckBox1);
+    skinimage::forwardClicks(ui->give_ok, Button1);
+    skinimage::forwardClicks(ui->give_cancel, Button2);
     new EnterAsTab(this, Button1);
 
-    // Ticked at design: an open-ended loan, so the date waits.
-    CheckBox1->setChecked(true);
+    // The box comes ticked (an open-ended loan), so the date waits.
     CheckBox1Click();
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm3::CheckBox1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 }
+
+TForm3::~TForm3() = default;
 
 void TForm3::giveCommand()
 {

@@ -4,6 +4,11 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm3;
+}
 struct Services;
 class Hub;
 class QCheckBox;
@@ -16,6 +21,7 @@ class TForm3 : public QWidget {
     Q_OBJECT
 public:
     TForm3(Services &services, QWidget *parent = nullptr);
+    ~TForm3() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&Отдать": Click sound; with a current disk, show the dialog for it.
@@ -45,6 +51,7 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     QString m_disk;
+    std::unique_ptr<Ui::TForm3> ui;
 
     QLabel *Label2 = nullptr;
     QDateEdit *DateTimePicker = nullptr;

@@ -4,6 +4,7 @@
 #include "Hub.h"
 #include "Services.h"
 #include "WindowKit.h"
+#include "ui_HistoryWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,34 +12,20 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm4::TForm4(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm4::TForm4(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm4>())
 {
-    using namespace windowkit;
-    setupWindow(this, QStringLiteral("Form4"), QString(), 281, 225, TitleButtons::None);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    HistoryImage = label(this, QStringLiteral("HistoryImage"), QString(), 0, 0, 281, 225);
-    HistoryImage->setAccessibleName(QStringLiteral("Фон окна"));
-    HistoryImage->hide();
-
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QStringLiteral("История диска"));
-    ListBox1->setGeometry(8, 8, 265, 178);
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox1->setUniformItemSizes(true);
-    // The separators are wider than the list; a value cut at the edge shows as a tooltip.
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setTextElideMode(Qt::ElideNone);
-
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Закрыть"), 103, 193, 75, 25);
-    Button1->setDefault(true);
+    ListBox1 = ui->ListBox1;
+    Button1 = ui->Button1;
+    HistoryImage = ui->HistoryImage;
+    History_close = ui->History_close;
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-
-    // The skin's close picture lies over the button and runs the same handler.
-    History_close = label(this, QStringLiteral("History_close"), QString(), 104, 193, 73, 25);
-    History_close->setAccessibleName(QStringLiteral("Закрыть"));
-    History_close->hide();
 }
+
+TForm4::~TForm4() = default;
 
 void TForm4::historyCommand()
 {
@@ -99,6 +86,8 @@ void TForm4::fillList(const QString &disk, const DiskRecord &record)
     ListBox1->clear();
     setWindowTitle(caption(disk));
     const QStringList lines = history::lines(record);
+    // The separators are wider than the list (which scrolls no sideways); a value cut at the
+    // edge shows whole as a tooltip.
     for (const QString &line : lines) {
         auto *item = new QListWidgetItem(line, ListBox1);
         if (line != history::kSeparator)

@@ -5,6 +5,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm4;
+}
 struct Services;
 class Hub;
 class QLabel;
@@ -15,6 +20,7 @@ class TForm4 : public QWidget {
     Q_OBJECT
 public:
     TForm4(Services &services, QWidget *parent = nullptr);
+    ~TForm4() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&История": Click sound; with a current disk, show the window.
@@ -40,8 +46,9 @@ private:
 
     Services &m_services;
     Hub *m_hub = nullptr;
+    std::unique_ptr<Ui::TForm4> ui;
     QListWidget *ListBox1 = nullptr;
     QPushButton *Button1 = nullptr;
     QLabel *HistoryImage = nullptr;
-    QLabel *History_close = nullptr;
+    QLabel *History_close = nullptr; // the skin's close picture, over the button
 };

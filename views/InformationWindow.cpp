@@ -3,6 +3,7 @@
 #include "Hub.h"
 #include "Services.h"
 #include "WindowKit.h"
+#include "ui_InformationWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,37 +16,23 @@ namespace {
 const QString kCaptionPrefix = QStringLiteral("Иформация о ");
 }
 
-TForm11::TForm11(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm11::TForm11(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm11>())
 {
-    using namespace windowkit;
-    setupWindow(this, QStringLiteral("Form11"), QStringLiteral("Информация о диске"), 225, 185,
-                TitleButtons::None);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    ExtImage = label(this, QStringLiteral("ExtImage"), QString(), 0, 0, 225, 185);
-    ExtImage->setAccessibleName(QStringLiteral("Фон окна"));
-    ExtImage->hide();
-
-    Listbox1 = new QPlainTextEdit(this);
-    Listbox1->setObjectName(QStringLiteral("Listbox1"));
-    Listbox1->setAccessibleName(QStringLiteral("Информация о диске"));
-    Listbox1->setGeometry(6, 6, 213, 142);
-    Listbox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Listbox1->setTabChangesFocus(true);
-
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Сохранить"), 30, 155, 75, 25);
-    Button1->setDefault(true);
-    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Отмена"), 120, 155, 75, 25);
+    Listbox1 = ui->Listbox1;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
+    ExtImage = ui->ExtImage;
+    info_save = ui->info_save;
+    info_cancel = ui->info_cancel;
     connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
-
-    // The skin's pictures lie over the buttons and run the same handlers.
-    info_save = label(this, QStringLiteral("info_save"), QString(), 31, 155, 73, 25);
-    info_save->setAccessibleName(QStringLiteral("Сохранить"));
-    info_save->hide();
-    info_cancel = label(this, QStringLiteral("info_cancel"), QString(), 121, 155, 73, 25);
-    info_cancel->setAccessibleName(QStringLiteral("Отмена"));
-    info_cancel->hide();
 }
+
+TForm11::~TForm11() = default;
 
 void TForm11::informationCommand()
 {

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm11;
+}
 struct Services;
 class Hub;
 class QLabel;
@@ -13,6 +18,7 @@ class TForm11 : public QWidget {
     Q_OBJECT
 public:
     TForm11(Services &services, QWidget *parent = nullptr);
+    ~TForm11() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "И&нформация", popup "Информация", double click: Click sound, load, show.
@@ -40,10 +46,11 @@ private:
 
     Services &m_services;
     Hub *m_hub = nullptr;
+    std::unique_ptr<Ui::TForm11> ui;
     QPlainTextEdit *Listbox1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QLabel *ExtImage = nullptr;
-    QLabel *info_save = nullptr;
+    QLabel *info_save = nullptr; // the skin's pictures, over the buttons
     QLabel *info_cancel = nullptr;
 };

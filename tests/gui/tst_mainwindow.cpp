@@ -382,6 +382,25 @@ private Q_SLOTS:
         QCOMPARE(h.main().centralWidget()->size(), QSize(417, 225));
     }
 
+    void everyWindowShowsTheProgramIcon()
+    {
+        ProgramHarness h;
+        h.start();
+        const QList<QWidget *> windows = {h.program->form1, h.program->form2, h.program->form3,
+                                          h.program->form4, h.program->form5, h.program->form6,
+                                          h.program->form7, h.program->form8, h.program->form10,
+                                          h.program->form11, h.program->form12, h.program->form13,
+                                          h.program->form14, h.program->form15};
+        for (QWidget *w : windows) {
+            const QIcon icon = w->windowIcon();
+            QVERIFY2(!icon.isNull(), qPrintable(w->objectName()));
+            // The title bar's size and the task bar's both come from a drawn picture.
+            QVERIFY2(!icon.pixmap(16, 16).isNull() && !icon.pixmap(48, 48).isNull(),
+                     qPrintable(w->objectName()));
+            QCOMPARE(icon.availableSizes().size(), 5);
+        }
+    }
+
     void informationMenuFormPlaysTwoClicks_data()
     {
         QTest::addColumn<QString>("entry");

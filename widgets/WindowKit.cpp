@@ -18,6 +18,12 @@ void setupWindow(QWidget *window, const QString &objectName, const QString &capt
 {
     window->setObjectName(objectName);
     window->setWindowTitle(caption);
+    window->setFixedSize(width, height);
+    setupFormWindow(window, buttons);
+}
+
+void setupFormWindow(QWidget *window, TitleButtons buttons)
+{
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::MSWindowsFixedSizeDialogHint;
     if (buttons == TitleButtons::CloseMinimize)
@@ -25,7 +31,6 @@ void setupWindow(QWidget *window, const QString &objectName, const QString &capt
     else if (buttons == TitleButtons::Close)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
-    window->setFixedSize(width, height);
     centreOnScreen(window);
 }
 

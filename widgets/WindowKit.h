@@ -24,6 +24,9 @@ enum class TitleButtons { None, CloseMinimize, Close };
 // A top-level window of a fixed client size, centred on the desktop.
 void setupWindow(QWidget *window, const QString &objectName, const QString &caption, int width,
                  int height, TitleButtons buttons);
+// A window drawn in a form (which holds its name, caption and fixed size): the title buttons it
+// may have, centred on the desktop.
+void setupFormWindow(QWidget *window, TitleButtons buttons);
 void centreOnScreen(QWidget *window);
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y, int w, int h);

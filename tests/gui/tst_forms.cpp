@@ -1,0 +1,115 @@
+// What the windows' forms hold: the fixed client size, an accessible name on every control a
+// user sees or tabs to, and the Tab order from control to control.
+#include "ProgramHarness.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *topLevel(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+// The controls the form placed: descendants reached through the window, its client area,
+// group boxes and plain panels only, so the parts inside a drop-down or a list are left out.
+QList<QWidget *> formControls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (w->isWindow() || qobject_cast<QMenuBar *>(w) || qobject_cast<QMenu *>(w))
+            continue;
+        bool placed = true;
+        for (QWidget *p = w->parentWidget(); p != window; p = p->parentWidget()) {
+            const bool container = qobject_cast<QGroupBox *>(p)
+                                   || QByteArray(p->metaObject()->className()) == "QWidget";
+            if (!container) {
+                placed = false;
+                break;
+            }
+        }
+        if (placed)
+            controls.append(w);
+    }
+    return controls;
+}
+
+} // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formsAsDrawn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("clientSize");
+        QTest::addColumn<QStringList>("tabOrder");
+        QTest::newRow("add own") << u"Form2"_s << QSize(217, 153)
+                                 << QStringList{u"Edit1"_s, u"ComboBox1"_s, u"CheckBox1"_s, u"Button1"_s,
+                                                u"Button2"_s};
+        QTest::newRow("give") << u"Form3"_s << QSize(262, 170)
+                              << QStringList{u"DateTimePicker"_s, u"CheckBox1"_s, u"ComboBox1"_s,
+                                             u"Button1"_s, u"Button2"_s};
+        QTest::newRow("history") << u"Form4"_s << QSize(281, 225)
+                                 << QStringList{u"ListBox1"_s, u"Button1"_s};
+        QTest::newRow("add another's") << u"Form7"_s << QSize(201, 177)
+                                       << QStringList{u"Edit1"_s, u"ComboBox1"_s, u"ComboBox2"_s,
+                                                      u"Button1"_s, u"Button2"_s};
+        QTest::newRow("information") << u"Form11"_s << QSize(225, 185)
+                                     << QStringList{u"Listbox1"_s, u"Button1"_s, u"Button2"_s};
+    }
+
+    void formsAsDrawn()
+    {
+        QFETCH(QString, window);
+        QFETCH(QSize, clientSize);
+        QFETCH(QStringList, tabOrder);
+        ProgramHarness h;
+        h.start();
+        QWidget *w = topLevel(window);
+        QVERIFY2(w, qPrintable(window));
+        auto *main = qobject_cast<QMainWindow *>(w);
+        QWidget *client = main ? main->centralWidget() : w;
+        QCOMPARE(client->size(), clientSize);
+        QCOMPARE(client->minimumSize(), clientSize);
+        QCOMPARE(client->maximumSize(), clientSize);
+
+        const QList<QWidget *> controls = formControls(w);
+        QVERIFY(!controls.isEmpty());
+        for (QWidget *c : controls) {
+            QVERIFY2(!c->objectName().isEmpty(), c->metaObject()->className());
+            const bool seen = c->isVisibleTo(w);
+            const bool tabbed = c->focusPolicy() & Qt::TabFocus;
+            if (seen || tabbed)
+                QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+        }
+
+        // Tab from each control reaches the next one of the list before any other control.
+        QStringList tabbable;
+        for (QWidget *c : controls)
+            if (c->focusPolicy() & Qt::TabFocus)
+                tabbable.append(c->objectName());
+        for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) {
+            auto *from = w->findChild<QWidget *>(tabOrder.at(i));
+            QVERIFY2(from, qPrintable(tabOrder.at(i)));
+            QWidget *next = from->nextInFocusChain();
+            while (next != from && !tabbable.contains(next->objectName()))
+                next = next->nextInFocusChain();
+            QCOMPARE(next->objectName(), tabOrder.at(i + 1));
+        }
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"
