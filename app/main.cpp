@@ -1,5 +1,6 @@
 // Kelvaro: a home catalogue of CD and DVD disks and of who borrowed them.
 #include "Catalogue.h"
+#include "EventSoundPlayer.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "QtPorts.h"
@@ -33,7 +34,7 @@ int main(int argc, char *argv[])
 
     Catalogue catalogue(QDir::currentPath());
     MessageBoxPrompts prompts;
-    SilentSounds sounds;
+    EventSoundPlayer sounds(catalogue);
     ProcessLauncher launcher;
     SystemClock clock;
     Services services{catalogue, prompts, sounds, launcher, clock};
