@@ -4,6 +4,7 @@
 #include <memory>
 
 struct Services;
+class Hub;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -49,4 +50,5 @@ public:
 
 private:
     Services &m_services;
+    std::unique_ptr<Hub> m_hub;
 };

@@ -30,7 +30,7 @@ TForm4::~TForm4() = default;
 void TForm4::historyCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    if (m_hub && !m_hub->currentDisk().isEmpty())
+    if (!m_services.session.currentDisk().isEmpty())
         showForCurrentDisk();
 }
 
@@ -42,7 +42,7 @@ void TForm4::showForCurrentDisk()
     // Already open (for another disk, perhaps): it shows the disk asked for. Shown, it
     // builds the list itself.
     if (isVisible())
-        buildList(m_hub->currentDisk());
+        buildList(m_services.session.currentDisk());
     windowkit::bringToFront(this);
 }
 
@@ -72,7 +72,7 @@ void TForm4::showEvent(QShowEvent *event)
 void TForm4::FormShow()
 {
     // The fade-in is set up here once windows blend.
-    buildList(m_hub ? m_hub->currentDisk() : QString());
+    buildList(m_hub ? m_services.session.currentDisk() : QString());
 }
 
 void TForm4::buildList(const QString &disk)

@@ -133,7 +133,7 @@ private Q_SLOTS:
         writeCatalogue(h.fixture);
         h.start();
         open(h, u"Альбом"_s);
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         h.trigger("N3");
         QVERIFY(h.main().currentDisk().isEmpty());
         QVERIFY(window(h)->isVisible());
@@ -187,7 +187,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture, record);
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         open(h, u"Альбом"_s);
         h.prompts.queueAnswer(answer);
         const QString debtors = h.main().debtorCountText();
@@ -211,7 +211,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture);
         h.start();
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         open(h, u"Альбом"_s);
         QVERIFY(QFile::remove(h.fixture.path(u"Disks/Альбом.dat"_s)));
         button(h, "Button2")->click();
@@ -256,7 +256,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture, record);
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         open(h, u"Альбом"_s);
         h.prompts.queueAnswer(answer);
         typeField(h)->setEditText(type);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture);
         h.start();
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         open(h, u"Альбом"_s);
         QVERIFY(QFile::remove(h.fixture.path(u"Disks/Альбом.dat"_s)));
         typeField(h)->setEditText(u"DVD"_s);
@@ -311,7 +311,7 @@ private Q_SLOTS:
         if (withInformation)
             h.fixture.writeLines(u"Disks/Альбом.ext"_s, {u"Песни"_s, u"2004"_s});
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         open(h, u"Альбом"_s);
         rename(h, newName);
 
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(kit::describe(h.prompts.shown), boxes);
         const QStringList base{u"Фильм"_s, newName, u"Игра"_s};
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf(base));
-        QCOMPARE(h.main().baseList(), base);
+        QCOMPARE(h.session.baseList(), base);
         QCOMPARE(h.main().listedDisks(), base);
         QStringList files{newName + u".dat"_s, u"Игра.dat"_s, u"Фильм.dat"_s};
         if (withInformation)
@@ -348,7 +348,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture, kOwnTen);
         h.start();
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         open(h, u"Альбом"_s);
         rename(h, u"Сборник"_s);
         h.clearLog();
