@@ -24,7 +24,8 @@ struct AboutKit {
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     QString version = u"1.4"_s;
     TForm13 form{services, [this] { return version; }};
 
@@ -117,7 +118,8 @@ private Q_SLOTS:
         RecordingSounds s;
         RecordingLauncher l;
         FixedClock clock;
-        Services services{c, p, s, l, clock};
+        CatalogueSession session{c, clock, p};
+        Services services{c, p, s, l, clock, session};
         TForm13 real(services);
         real.show();
         QCOMPARE(real.findChild<QLabel *>(u"Label9"_s)->text(), TForm13::versionText(lexfold::version()));

@@ -16,7 +16,8 @@ struct WindowKit {
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     Settings settings;
 
     template <class T> static T *child(QWidget *window, const char *name)
