@@ -296,6 +296,9 @@ void TForm1::buildMainMenu()
     QMenu *n35 = topMenu(QStringLiteral("N35"), QStringLiteral("Фильтры"));
     N38 = submenu(n35, QStringLiteral("N38"), QStringLiteral("Тип"));
     N39 = submenu(n35, QStringLiteral("N39"), QStringLiteral("Должник"));
+    connect(N38, &QMenu::aboutToShow, this, [this] { fillFilterMenu(N38, m_typeMenu, &TForm1::Button3Click); });
+    connect(N39, &QMenu::aboutToShow, this,
+            [this] { fillFilterMenu(N39, m_debtorMenu, &TForm1::Button4Click); });
     menuAction(n35, QStringLiteral("N36"), QStringLiteral("Вручную"))->setVisible(false);
     N40 = submenu(n35, QStringLiteral("N40"), QStringLiteral("Активные"));
     connect(menuAction(n35, QStringLiteral("N37"), QStringLiteral("Очистить")), &QAction::triggered, this,
@@ -404,17 +407,35 @@ void TForm1::overdueCheck()
 
 void TForm1::Rebuld1Click()
 {
-    const auto rebuild = [this](QMenu *menu, const QString &file, void (TForm1::*choose)(const QString &)) {
-        menu->clear();
-        const QStringList lines = m_services.catalogue.readListOrEmpty(file);
-        for (const QString &line : lines) {
-            QAction *a = menu->addAction(literalMenuText(line));
-            a->setData(line);
-            connect(a, &QAction::triggered, this, [this, choose, line] { (this->*choose)(line); });
+    // The lists are read now; the entries are made when a submenu opens. Qt scans a menu's
+    // whole action list on every insertion, so making 100,000 entries at each refresh took
+    // seconds nobody waited for.
+    const auto reread = [this](FilterMenu &menu, const QString &file) {
+        QStringList lines = m_services.catalogue.readListOrEmpty(file);
+        if (lines != menu.lines) {
+            menu.lines = std::move(lines);
+            menu.built = false;
         }
     };
-    rebuild(N38, kTypeList, &TForm1::Button3Click);
-    rebuild(N39, kDebtorList, &TForm1::Button4Click);
+    reread(m_typeMenu, kTypeList);
+    reread(m_debtorMenu, kDebtorList);
+}
+
+void TForm1::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*choose)(const QString &))
+{
+    if (entries.built)
+        return;
+    menu->clear();
+    QList<QAction *> actions;
+    actions.reserve(entries.lines.size());
+    for (const QString &line : std::as_const(entries.lines)) {
+        auto *a = new QAction(literalMenuText(line), menu);
+        a->setData(line);
+        connect(a, &QAction::triggered, this, [this, choose, line] { (this->*choose)(line); });
+        actions.append(a);
+    }
+    menu->addActions(actions);
+    entries.built = true;
 }
 
 void TForm1::ApplyFilters()

@@ -92,6 +92,13 @@ private:
     void buildPanel(QWidget *client);
     void buildMainMenu();
     void buildPopupMenu();
+    // A filter submenu's entries: the list file's lines at the last refresh, made into
+    // menu items when the submenu opens.
+    struct FilterMenu {
+        QStringList lines;
+        bool built = false;
+    };
+    void fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*choose)(const QString &));
     void fillList(QStringList names);
     void overdueCheck();
     void Button3Click(const QString &type);
@@ -127,6 +134,7 @@ private:
     QLabel *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
     QMenu *DiskPopupMenu = nullptr;
     QMenu *N38 = nullptr, *N39 = nullptr, *N40 = nullptr;
+    FilterMenu m_typeMenu, m_debtorMenu;
     QAction *N12 = nullptr, *N26 = nullptr, *N4 = nullptr, *N19 = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;

@@ -183,6 +183,7 @@ void TestOthersDisks::giveBackOfAFilteredOutDiskChangesNothing()
     // The type filter "DVD" hides Энциклопедия (a CD) in the main list.
     auto *typeMenu = h.main().findChild<QMenu *>(u"N38Menu"_s);
     QVERIFY(typeMenu);
+    Q_EMIT typeMenu->aboutToShow(); // its entries are made when it opens
     QAction *dvd = nullptr;
     for (QAction *a : typeMenu->actions()) {
         if (a->text() == u"DVD"_s)
