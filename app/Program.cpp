@@ -51,8 +51,12 @@ public:
         case Command::Debtors: p.form5->openCommand(); break;
         case Command::OthersDisks: p.form6->openCommand(); break;
         case Command::Search: p.form10->openCommand(); break;
-        case Command::Transparency: windowkit::bringToFront(p.form8); break;
-        case Command::Skins: windowkit::bringToFront(p.form12); break;
+        case Command::Transparency:
+        case Command::Skins:
+            m_services.playEventSound(EventSound::Click);
+            windowkit::bringToFront(command == Command::Transparency ? static_cast<QWidget *>(p.form8)
+                                                                      : static_cast<QWidget *>(p.form12));
+            break;
         case Command::About: windowkit::bringToFront(p.form13); break;
         case Command::Debug: windowkit::bringToFront(p.form15); break;
         }
@@ -62,6 +66,7 @@ public:
     void openInformationWindow() override { m_program.form11->showForCurrentDisk(); }
 
     bool selectInList(const QString &name) override { return m_program.form1->selectInList(name); }
+    bool markInList(const QString &name) override { return m_program.form1->markInList(name); }
     void runSelection() override { m_program.form1->runSelection(); }
     bool hasSelection() const override { return m_program.form1->hasSelection(); }
     QString selectedName() const override { return m_program.form1->selectedName(); }
