@@ -29,6 +29,7 @@
 #include "TransparencyWindow.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTableView>
 
 namespace {
@@ -37,6 +38,16 @@ namespace {
 void pumpEvents()
 {
     QCoreApplication::processEvents();
+}
+
+// The splash's modal display, until the splash itself is done: a quit left over from an
+// earlier window (the last one closed) would end a nested event loop at once.
+void showSplashModally(TForm9 *splash)
+{
+    splash->setWindowModality(Qt::ApplicationModal);
+    splash->show();
+    while (splash->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::DialogExec);
 }
 
 QTableView *gridOf(QWidget *window)
@@ -154,7 +165,7 @@ bool Program::runStartup()
     if (m_quitRequests && m_quitRequests->requested())
         m_terminating = true;
     else
-        form9->exec();
+        showSplashModally(form9);
     delete form9;
     form9 = nullptr;
 

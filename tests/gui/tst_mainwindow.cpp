@@ -433,7 +433,9 @@ private Q_SLOTS:
         auto *timer2 = h.main().findChild<QTimer *>(u"Timer2"_s);
         QVERIFY(timer1 && timer2);
         QCOMPARE(timer1->interval(), 20);
-        QVERIFY(!timer1->isActive()); // nothing on it to tick for
+        // Timer1 carries the fade-in after the splash and stops once it is done.
+        QTRY_VERIFY(!timer1->isActive());
+        QVERIFY(qAbs(h.main().windowOpacity() - 1.0) < 0.01);
         QVERIFY(timer2->isActive());
         QCOMPARE(timer2->interval(), 10000);
     }
