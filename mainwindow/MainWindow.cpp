@@ -340,9 +340,10 @@ void TForm1::FormShow()
 {
     // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
     m_debtorRows.clear();
-    if (std::optional<QStringList> names = m_services.catalogue.loadList(kBaseList))
+    if (std::optional<QStringList> names = m_services.catalogue.loadList(kBaseList)) {
+        keepUnchangedNames(*names, m_baseList);
         m_baseList = std::move(*names);
-    else
+    } else
         m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
 
     // 4: the base scan.

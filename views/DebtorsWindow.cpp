@@ -67,6 +67,8 @@ void TForm5::openCommand()
 void TForm5::setRows(const QList<DebtorRow> &rows)
 {
     const QModelIndex current = StringGrid1->currentIndex();
+    // The old cells go before the new ones are made: a refresh holds one table, not two.
+    m_model->setRows({});
     QList<QStringList> cells;
     cells.reserve(rows.size());
     for (const DebtorRow &r : rows)

@@ -67,6 +67,8 @@ void TForm6::openCommand()
 void TForm6::setRows(const QList<OthersRow> &rows)
 {
     const QModelIndex current = StringGrid1->currentIndex();
+    // The old cells go before the new ones are made: a refresh holds one table, not two.
+    m_model->setRows({});
     QList<QStringList> cells;
     cells.reserve(rows.size());
     for (const OthersRow &r : rows)
