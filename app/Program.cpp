@@ -5,10 +5,12 @@
 #include "AddOwnDiskDialog.h"
 #include "DebtorsWindow.h"
 #include "EditDiskWindow.h"
+#include "EventSoundPlayer.h"
 #include "GiveDialog.h"
 #include "HistoryWindow.h"
 #include "InformationWindow.h"
 #include "MainWindow.h"
+#include "MainWindowExtensions.h"
 #include "OthersDisksWindow.h"
 #include "SearchWindow.h"
 #include "Services.h"
@@ -17,8 +19,11 @@
 #include "StartupWork.h"
 #include "TransparencyWindow.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPointer>
 
 namespace {
 
@@ -31,7 +36,22 @@ QIcon programIcon()
     return icon;
 }
 
+// The scans let the splash paint between their entries.
+void pumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
 } // namespace
+
+bool claimCatalogueFolder(Services &services)
+{
+    const QString folder = services.catalogue.root();
+    if (services.catalogue.folderLock().take(folder) != FolderLock::Outcome::HeldByAnother)
+        return true; // a folder where no lock can be made cannot be written either
+    services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), FolderLock::heldMessage(folder));
+    return false;
+}
 
 Program::Program(Services &services) : m_services(services)
 {
@@ -80,7 +100,18 @@ Program::Program(Services &services) : m_services(services)
     peers.form15 = form15;
     form1->setPeers(peers);
 
+    // The running program's sounds port is the event sound player; a test's ports have none.
+    auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
+    if (player) {
+        player->loadTheme();
+        if (QAction *N4 = form1->findChild<QAction *>(QStringLiteral("N4")))
+            player->setSoundSwitch([N4 = QPointer<QAction>(N4)] { return N4 && N4->isChecked(); });
+    }
+    extensions = new MainWindowExtensions(form1, services, player);
+
     form1->setStartupWork([this] {
+        extensions->loadSoundThemes(pumpEvents);
+        extensions->loadPlugins(PluginFlags{}, pumpEvents);
         startup::loadChoosers(m_services, *form2, *form7, *form3, *form14);
         delete form9;
         form9 = nullptr;

@@ -19,6 +19,11 @@ class TForm12;
 class TForm13;
 class TForm14;
 class TForm15;
+class MainWindowExtensions;
+
+// Takes the catalogue folder for this run. When another copy of the program has it open, says
+// so in a box and returns false: the program then ends before it writes anything.
+bool claimCatalogueFolder(Services &services);
 
 class Program {
 public:
@@ -40,6 +45,7 @@ public:
     TForm13 *form13 = nullptr;
     TForm14 *form14 = nullptr;
     TForm15 *form15 = nullptr;
+    MainWindowExtensions *extensions = nullptr; // themes and plug-ins in the main window's menus
 
 private:
     Services &m_services;

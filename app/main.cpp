@@ -1,5 +1,6 @@
 // Kelvaro: a home catalogue of CD and DVD disks and of who borrowed them.
 #include "Catalogue.h"
+#include "EventSoundPlayer.h"
 #include "Heap.h"
 #include "MainWindow.h"
 #include "Program.h"
@@ -35,11 +36,14 @@ int main(int argc, char *argv[])
 
     Catalogue catalogue(QDir::currentPath());
     MessageBoxPrompts prompts;
-    SilentSounds sounds;
+    EventSoundPlayer sounds(catalogue);
     ProcessLauncher launcher;
     SystemClock clock;
     Services services{catalogue, prompts, sounds, launcher, clock};
 
+    // A second copy on the same folder would overwrite the first one's changes.
+    if (!claimCatalogueFolder(services))
+        return 1;
     services.reportWrite(catalogue.ensureDisksFolder());
 
     Program program(services);

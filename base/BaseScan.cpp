@@ -114,10 +114,11 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
 
 QString OverdueWarning::text() const
 {
+    // Texts from hand-edited files may be any length: a box quotes a line's worth of each.
     if (kind == Kind::Overdue)
-        return debtor + QStringLiteral(" должен вернуть диск ") + disk;
+        return textfile::quoted(debtor) + QStringLiteral(" должен вернуть диск ") + textfile::quoted(disk);
     return QStringLiteral("Срок возврата диска «%1» записан не датой: «%2». Проверьте запись диска.")
-        .arg(disk, until);
+        .arg(textfile::quoted(disk), textfile::quoted(until));
 }
 
 QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today)

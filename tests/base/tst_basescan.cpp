@@ -51,6 +51,7 @@ private Q_SLOTS:
     void overdue();
     void badDateDoesNotStopTheCheck();
     void warningTexts();
+    void hugeTextsAreQuotedShort();
 };
 
 void TestBaseScan::scanFillsBothTables()
@@ -275,6 +276,25 @@ void TestBaseScan::warningTexts()
     QCOMPARE(overdue.text(), u"Иван Петров должен вернуть диск  Диск 1 "_s); // joined as they are
     const OverdueWarning bad{OverdueWarning::Kind::NotADate, u"Ivanov"_s, u"Игра"_s, u"31.02.2026"_s};
     QCOMPARE(bad.text(), u"Срок возврата диска «Игра» записан не датой: «31.02.2026». Проверьте запись диска."_s);
+}
+
+void TestBaseScan::hugeTextsAreQuotedShort()
+{
+    // A hand-edited record with a mebibyte in its until and debtor lines: the box quotes a
+    // line's worth of each, not the whole text.
+    Fixture f;
+    const QString huge(1 << 20, u'ж');
+    f.writeLines(u"Disks/Игра.dat"_s, {u"CD"_s, u"01.01.2026"_s, u"Иван"_s, huge});
+    f.writeLines(u"Disks/Фильм.dat"_s, {u"CD"_s, u"01.01.2026"_s, huge, u"01.01.2026"_s});
+    Catalogue c(f.root());
+    const QList<OverdueWarning> warnings = overdueLoans(scanBase(c, {u"Игра"_s, u"Фильм"_s}).debtors, kToday);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.at(0).kind, OverdueWarning::Kind::NotADate);
+    QCOMPARE(warnings.at(0).until, huge); // the row keeps the text, only the box cuts it
+    for (const OverdueWarning &w : warnings) {
+        QVERIFY2(w.text().size() < 300, qPrintable(QString::number(w.text().size())));
+        QVERIFY(w.text().contains(QString(100, u'ж') + u"…"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBaseScan)
