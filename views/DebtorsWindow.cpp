@@ -67,13 +67,22 @@ void TForm5::openCommand()
 void TForm5::setRows(const QList<DebtorRow> &rows)
 {
     const QModelIndex current = StringGrid1->currentIndex();
-    // The old cells go before the new ones are made: a refresh holds one table, not two.
+    // The table shows the refresh's rows themselves (shared, not copied into cells).
     m_model->setRows({});
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const DebtorRow &r : rows)
-        cells.append(QStringList{r.debtor, r.disk, r.given, r.until});
-    m_model->setRows(std::move(cells));
+    m_rows = rows;
+    m_model->setRowSource(int(m_rows.size()), [this](int r, int column) {
+        const DebtorRow &row = m_rows.at(r);
+        switch (column) {
+        case 0:
+            return row.debtor;
+        case 1:
+            return row.disk;
+        case 2:
+            return row.given;
+        default:
+            return row.until;
+        }
+    });
     grid::keepCurrentRow(StringGrid1, current.row(), current.column());
 }
 

@@ -50,6 +50,7 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     GridModel *m_model = nullptr;
+    QList<OthersRow> m_rows; // what the table shows, as the refresh left it
     QTableView *StringGrid1 = nullptr;
     QPushButton *Button1 = nullptr;
     QLabel *OtherImage = nullptr;
