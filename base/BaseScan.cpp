@@ -11,23 +11,6 @@
 #include <algorithm>
 #include <vector>
 
-void keepUnchangedNames(QStringList &fresh, const QStringList &previous)
-{
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < fresh.size() && j < previous.size(); ++i) {
-        // The same name at the same place, or one place on (a name removed before it).
-        for (qsizetype k = j; k < std::min(j + 2, previous.size()); ++k) {
-            const QString &old = previous.at(k);
-            if (old == fresh.at(i)) {
-                if (old.constData() != fresh.at(i).constData())
-                    fresh[i] = old;
-                j = k + 1;
-                break;
-            }
-        }
-    }
-}
-
 namespace {
 
 // Names read per block of the scan.

@@ -21,11 +21,6 @@ struct BaseScanResult {
     QList<OthersRow> others;  // one per another's disk, in list order
 };
 
-// A reloaded BaseList takes the strings of the previous one for the names that did not change
-// (a name added or removed here and there keeps the others matched), so that the names a
-// run keeps stay where they were in memory instead of being made anew at every refresh.
-void keepUnchangedNames(QStringList &fresh, const QStringList &previous);
-
 // Reads the record of every name, in order. Missing records count nowhere.
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names);
 

@@ -339,11 +339,15 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
+    // The old rows go before the scan makes the new ones.
     m_debtorRows.clear();
-    if (std::optional<QStringList> names = m_services.catalogue.loadList(kBaseList)) {
-        keepUnchangedNames(*names, m_baseList);
+    if (m_peers.form5)
+        m_peers.form5->setRows({});
+    if (m_peers.form6)
+        m_peers.form6->setRows({});
+    if (std::optional<QStringList> names = m_services.catalogue.reloadList(kBaseList, m_baseList))
         m_baseList = std::move(*names);
-    } else
+    else
         m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
 
     // 4: the base scan.
@@ -430,6 +434,7 @@ void TForm1::fillList(QStringList names)
     if (m_sorted)
         filters::sortNames(names);
     const qsizetype shown = names.size();
+    m_listKeys = lexfold::FoldedList(); // the old keys go before the new ones are made
     m_listKeys = lexfold::FoldedList(names);
     m_listModel->setStringList(std::move(names));
     Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_baseList.size()));

@@ -3,6 +3,7 @@
 
 #include "BaseScan.h"
 
+#include <QPoint>
 #include <QWidget>
 
 struct Services;
@@ -49,6 +50,7 @@ private:
     Hub *m_hub = nullptr;
     GridModel *m_model = nullptr;
     QList<DebtorRow> m_rows; // what the table shows, as the refresh left it
+    QPoint m_keptCell{-1, -1}; // column and row, while a refresh has the table emptied
     QTableView *StringGrid1 = nullptr;
     QPushButton *Button1 = nullptr;
     QLabel *DolgImage = nullptr;

@@ -66,7 +66,11 @@ void TForm6::openCommand()
 
 void TForm6::setRows(const QList<OthersRow> &rows)
 {
+    // A refresh empties the table first and fills it at its end: the current cell it had
+    // before the emptying is the one kept.
     const QModelIndex current = StringGrid1->currentIndex();
+    const QPoint cell = current.isValid() ? QPoint(current.column(), current.row()) : m_keptCell;
+    m_keptCell = rows.isEmpty() ? cell : QPoint(-1, -1);
     // The table shows the refresh's rows themselves (shared, not copied into cells).
     m_model->setRows({});
     m_rows = rows;
@@ -87,7 +91,7 @@ void TForm6::setRows(const QList<OthersRow> &rows)
             return row.until;
         }
     });
-    grid::keepCurrentRow(StringGrid1, current.row(), current.column());
+    grid::keepCurrentRow(StringGrid1, cell.y(), cell.x());
 }
 
 QString TForm6::selectedDisk() const

@@ -44,8 +44,6 @@ private Q_SLOTS:
     void emptyCatalogue();
     void scanWithoutDisksFolder();
     void manyRecordsComeOutAsReadOneByOne();
-    void reloadedListKeepsUnchangedNames_data();
-    void reloadedListKeepsUnchangedNames();
 
     void overdue_data();
     void overdue();
@@ -181,43 +179,6 @@ void TestBaseScan::manyRecordsComeOutAsReadOneByOne()
         for (const OverdueWarning &w : overdueLoans(r.debtors, kToday))
             seen << w.text();
         QCOMPARE(seen, expected);
-    }
-}
-
-void TestBaseScan::reloadedListKeepsUnchangedNames_data()
-{
-    QTest::addColumn<QStringList>("previous");
-    QTest::addColumn<QStringList>("fresh");
-    QTest::addColumn<QList<bool>>("kept"); // entry of fresh that holds the previous string
-    const QStringList abcd{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
-    QTest::newRow("unchanged") << abcd << abcd << QList<bool>{true, true, true, true};
-    QTest::newRow("one removed") << abcd << QStringList{u"a"_s, u"c"_s, u"d"_s} << QList<bool>{true, true, true};
-    QTest::newRow("one added") << abcd << QStringList{u"a"_s, u"b"_s, u"x"_s, u"c"_s, u"d"_s}
-                               << QList<bool>{true, true, false, true, true};
-    QTest::newRow("one renamed") << abcd << QStringList{u"a"_s, u"B"_s, u"c"_s, u"d"_s}
-                                 << QList<bool>{true, false, true, true};
-    QTest::newRow("appended") << abcd << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}
-                              << QList<bool>{true, true, true, true, false};
-    QTest::newRow("all new") << abcd << QStringList{u"w"_s, u"x"_s} << QList<bool>{false, false};
-    QTest::newRow("was empty") << QStringList{} << QStringList{u"a"_s} << QList<bool>{false};
-    QTest::newRow("now empty") << abcd << QStringList{} << QList<bool>{};
-}
-
-void TestBaseScan::reloadedListKeepsUnchangedNames()
-{
-    QFETCH(QStringList, previous);
-    QFETCH(QStringList, fresh);
-    QFETCH(QList<bool>, kept);
-    QStringList reloaded;
-    for (const QString &name : std::as_const(fresh))
-        reloaded << QString(name.constData(), name.size()); // strings of their own, as read
-    keepUnchangedNames(reloaded, previous);
-    QCOMPARE(reloaded, fresh); // the names themselves never change
-    for (qsizetype i = 0; i < reloaded.size(); ++i) {
-        const bool shares = std::any_of(previous.cbegin(), previous.cend(), [&](const QString &p) {
-            return p.constData() == reloaded.at(i).constData();
-        });
-        QVERIFY2(shares == kept.at(i), qPrintable(reloaded.at(i)));
     }
 }
 
