@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "Program.h"
 #include "QtPorts.h"
+#include "CatalogueSession.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -39,7 +40,8 @@ int main(int argc, char *argv[])
     EventSoundPlayer sounds(catalogue);
     ProcessLauncher launcher;
     SystemClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
 
     // A second copy on the same folder would overwrite the first one's changes.
     if (!claimCatalogueFolder(services))

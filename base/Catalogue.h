@@ -49,8 +49,9 @@ public:
                                           Status *problem = nullptr) const;
     QStringList readListOrEmpty(const QString &fileName) const;
     Status writeList(const QString &fileName, const QStringList &entries) const;
-    // The close save: a file that already holds exactly these entries is left untouched, so
-    // what the reader passes over (bytes after 0x1A, a lone CR) is not lost to a rewrite.
+    // The close save: a file that already holds exactly these entries is left untouched when it
+    // is written as the program writes it, or when a rewrite would lose what the reader passed
+    // over (bytes after 0x1A, a lone CR); one that only lacks CR LF breaks gets them.
     Status writeListIfChanged(const QString &fileName, const QStringList &entries) const;
 
     // Records. A missing or unreadable record reads as an own disk without type or entries.
@@ -70,6 +71,8 @@ public:
     Status renameDisk(const QString &oldName, const QString &newName) const;
     // Deletes the record and the information file; missing files are not an error.
     Status deleteDiskFiles(const QString &disk) const;
+    // Deletes the record only; a missing one is not an error.
+    Status deleteRecord(const QString &disk) const;
     // Deletes a disk whole: the record and the information file are set aside, the list is
     // written, and only then are the files removed. When the list cannot be written the files
     // are put back and nothing is deleted.

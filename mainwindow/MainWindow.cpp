@@ -1,17 +1,7 @@
 #include "MainWindow.h"
 
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "DebtorsWindow.h"
-#include "DiskCommands.h"
 #include "DiskName.h"
-#include "EditDiskWindow.h"
 #include "Filters.h"
-#include "GiveDialog.h"
-#include "HistoryWindow.h"
-#include "InformationWindow.h"
-#include "OthersDisksWindow.h"
-#include "SearchWindow.h"
 #include "Services.h"
 #include "ShortDate.h"
 #include "WindowKit.h"
@@ -96,8 +86,22 @@ void TForm1::FormCreate()
     Timer2->setInterval(10000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     Timer2->start();
-    m_baseList.clear();
-    m_filterList.clear();
+
+    // The list and the panel's caption follow the session.
+    CatalogueSession &session = m_services.session;
+    connect(&session, &CatalogueSession::listedReset, this,
+            [this] { m_listModel->setStringList(m_services.session.listedDisks()); });
+    connect(&session, &CatalogueSession::listedAppended, this, [this](const QString &name) {
+        const int row = m_listModel->rowCount();
+        m_listModel->insertRows(row, 1);
+        m_listModel->setData(m_listModel->index(row), name);
+    });
+    connect(&session, &CatalogueSession::listedRemoved, this,
+            [this](qsizetype row) { m_listModel->removeRows(int(row), 1); });
+    connect(&session, &CatalogueSession::listedRenamed, this, [this](qsizetype row, const QString &name) {
+        m_listModel->setData(m_listModel->index(int(row)), name);
+    });
+    connect(&session, &CatalogueSession::currentDiskChanged, GroupBox2, &QGroupBox::setTitle);
 }
 
 void TForm1::buildPanel(QWidget *client)
@@ -185,9 +189,9 @@ void TForm1::buildPanel(QWidget *client)
     panel1->setGeometry(0, 0, 28, 225);
     panel1->hide();
     const std::function<void()> panelActions[7] = {
-        [this] { if (m_peers.form2) m_peers.form2->openCommand(); },
+        [this] { run(Command::AddOwn); },
         [this] { deleteCommand(); },
-        [this] { if (m_peers.form14) m_peers.form14->openCommand(); },
+        [this] { run(Command::Edit); },
         [this] { giveCommand(); },
         [this] { takeBackCommand(); },
         [this] { historyCommand(); },
@@ -243,18 +247,13 @@ void TForm1::buildMainMenu()
         m->menuAction()->setObjectName(name);
         return m;
     };
-    auto show = [](QWidget *w) {
-        if (w)
-            windowkit::bringToFront(w);
-    };
-
     QMenu *n1 = topMenu(QStringLiteral("N1"), QStringLiteral("&Диск"));
     QMenu *n21 = submenu(n1, QStringLiteral("N21"), QStringLiteral("&Добавить") + QString(20, u' '));
     connect(menuAction(n21, QStringLiteral("N2"), QStringLiteral("&Свой"), QKeySequence(Qt::CTRL | Qt::Key_A)),
-            &QAction::triggered, this, [this] { if (m_peers.form2) m_peers.form2->openCommand(); });
+            &QAction::triggered, this, [this] { run(Command::AddOwn); });
     connect(menuAction(n21, QStringLiteral("N22"), QStringLiteral("Чужой"),
                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)),
-            &QAction::triggered, this, [this] { if (m_peers.form7) m_peers.form7->openCommand(); });
+            &QAction::triggered, this, [this] { run(Command::AddOthers); });
     QMenu *n32 = submenu(n1, QStringLiteral("N32"), QStringLiteral("Содержимое"));
     menuAction(n32, QStringLiteral("N33"), QStringLiteral("Индексировать"));
     menuAction(n32, QStringLiteral("N34"), QStringLiteral("Просмотр"));
@@ -262,7 +261,7 @@ void TForm1::buildMainMenu()
     connect(menuAction(n1, QStringLiteral("N3"), QStringLiteral("&Удалить"), QKeySequence(Qt::SHIFT | Qt::Key_Delete)),
             &QAction::triggered, this, &TForm1::deleteCommand);
     connect(menuAction(n1, QStringLiteral("N31"), QStringLiteral("Изменить"), QKeySequence(Qt::CTRL | Qt::Key_E)),
-            &QAction::triggered, this, [this] { if (m_peers.form14) m_peers.form14->openCommand(); });
+            &QAction::triggered, this, [this] { run(Command::Edit); });
     connect(menuAction(n1, QStringLiteral("N7"), QStringLiteral("&Отдать"), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &TForm1::giveCommand);
     connect(menuAction(n1, QStringLiteral("N8"), QStringLiteral("&Забрать"), QKeySequence(Qt::CTRL | Qt::Key_T)),
@@ -274,15 +273,15 @@ void TForm1::buildMainMenu()
 
     QMenu *n23 = topMenu(QStringLiteral("N23"), QStringLiteral("&Окно"));
     connect(menuAction(n23, QStringLiteral("N18"), QStringLiteral("Настройка прозрачности")),
-            &QAction::triggered, this, [this, show] { show(m_peers.form8); });
+            &QAction::triggered, this, [this] { run(Command::Transparency); });
     connect(menuAction(n23, QStringLiteral("N27"), QStringLiteral("Скины")),
-            &QAction::triggered, this, [this, show] { show(m_peers.form12); });
+            &QAction::triggered, this, [this] { run(Command::Skins); });
     connect(menuAction(n23, QStringLiteral("N11"), QStringLiteral("&Должники"), QKeySequence(Qt::CTRL | Qt::Key_D)),
-            &QAction::triggered, this, [this] { if (m_peers.form5) m_peers.form5->openCommand(); });
+            &QAction::triggered, this, [this] { run(Command::Debtors); });
     connect(menuAction(n23, QStringLiteral("N14"), QStringLiteral("&Чужие диски"), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, [this] { if (m_peers.form6) m_peers.form6->openCommand(); });
+            &QAction::triggered, this, [this] { run(Command::OthersDisks); });
     connect(menuAction(n23, QStringLiteral("N5"), QStringLiteral("&Поиск"), QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] { if (m_peers.form10) m_peers.form10->openCommand(); });
+            &QAction::triggered, this, [this] { run(Command::Search); });
 
     QMenu *n35 = topMenu(QStringLiteral("N35"), QStringLiteral("Фильтры"));
     N38 = submenu(n35, QStringLiteral("N38"), QStringLiteral("Тип"));
@@ -293,7 +292,7 @@ void TForm1::buildMainMenu()
             &TForm1::N37Click);
     QAction *debug1 = menuAction(n35, QStringLiteral("Debug1"), QStringLiteral("Debug"));
     debug1->setVisible(false);
-    connect(debug1, &QAction::triggered, this, [this, show] { show(m_peers.form15); });
+    connect(debug1, &QAction::triggered, this, [this] { run(Command::Debug); });
     QAction *rebuld1 = menuAction(n35, QStringLiteral("Rebuld1"), QStringLiteral("Rebuld"));
     rebuld1->setVisible(false);
     connect(rebuld1, &QAction::triggered, this, &TForm1::Rebuld1Click);
@@ -319,14 +318,9 @@ void TForm1::buildMainMenu()
     connect(n10, &QAction::triggered, this, &TForm1::N10Click);
     QAction *n28 = bar->addAction(QStringLiteral("О программе"));
     n28->setObjectName(QStringLiteral("N28"));
-    connect(n28, &QAction::triggered, this, [this, show] { show(m_peers.form13); });
+    connect(n28, &QAction::triggered, this, [this] { run(Command::About); });
     QMenu *n6 = topMenu(QStringLiteral("N6"), QStringLiteral("Плагины"));
     n6->menuAction()->setVisible(false);
-}
-
-void TForm1::setPeers(const MainWindowPeers &peers)
-{
-    m_peers = peers;
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -339,27 +333,19 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
-    // The old rows go before the scan makes the new ones.
-    m_debtorRows.clear();
-    if (m_peers.form5)
-        m_peers.form5->setRows({});
-    if (m_peers.form6)
-        m_peers.form6->setRows({});
-    if (std::optional<QStringList> names = m_services.catalogue.reloadList(kBaseList, m_baseList))
-        m_baseList = std::move(*names);
-    else
-        m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
+    // The tables let their old rows go before the scan makes the new ones.
+    Q_EMIT tablesRead(BaseScanResult{});
+    CatalogueSession &session = m_services.session;
+    m_services.reportWrite(session.reloadBaseList());
 
     // 4: the base scan.
-    BaseScanResult scan = scanBase(m_services.catalogue, m_baseList);
-    m_debtorRows = scan.debtors;
+    const BaseScanResult scan = session.scan();
 
     // 5-7: counters and the give dialog's date.
-    Label10->setText(QString::number(m_debtorRows.size()));
+    Label10->setText(QString::number(session.debtorRows().size()));
     const QDate today = m_services.clock.today();
-    if (m_peers.form3)
-        m_peers.form3->setPickerDate(today);
-    Label12->setText(QString::number(m_baseList.size()));
+    Q_EMIT refreshedOn(today);
+    Label12->setText(QString::number(session.baseList().size()));
 
     // 8-9: settings and menu pictures.
     if (m_loadSettings)
@@ -379,10 +365,7 @@ void TForm1::FormShow()
     // 12-13: overdue warnings, then the tables.
     if (N19->isChecked())
         overdueCheck();
-    if (m_peers.form5)
-        m_peers.form5->setRows(m_debtorRows);
-    if (m_peers.form6)
-        m_peers.form6->setRows(scan.others);
+    Q_EMIT tablesRead(scan);
 
     // 14: filter menus and the list.
     Rebuld1Click();
@@ -391,7 +374,8 @@ void TForm1::FormShow()
 
 void TForm1::overdueCheck()
 {
-    const QList<OverdueWarning> warnings = overdueLoans(m_debtorRows, m_services.clock.today());
+    const QList<OverdueWarning> warnings =
+        overdueLoans(m_services.session.debtorRows(), m_services.clock.today());
     for (const OverdueWarning &w : warnings) {
         if (w.kind == OverdueWarning::Kind::Overdue) {
             m_services.playEventSound(EventSound::DiskAlert);
@@ -419,14 +403,16 @@ void TForm1::Rebuld1Click()
 
 void TForm1::ApplyFilters()
 {
+    const CatalogueSession &session = m_services.session;
     N40->clear();
-    for (const QString &entry : std::as_const(m_filterList)) {
+    for (const QString &entry : session.filterList()) {
         QAction *a = N40->addAction(literalMenuText(entry));
         a->setData(entry);
         connect(a, &QAction::triggered, this, [this, entry] { Button5Click(entry); });
     }
-    fillList(m_filterList.isEmpty() ? m_baseList
-                                    : filters::applyAll(m_services.catalogue, m_baseList, m_filterList));
+    fillList(session.filterList().isEmpty()
+                 ? session.baseList()
+                 : filters::applyAll(m_services.catalogue, session.baseList(), session.filterList()));
 }
 
 void TForm1::fillList(QStringList names)
@@ -434,35 +420,31 @@ void TForm1::fillList(QStringList names)
     if (m_sorted)
         filters::sortNames(names);
     const qsizetype shown = names.size();
-    m_listKeys = lexfold::FoldedList(); // the old keys go before the new ones are made
-    m_listKeys = lexfold::FoldedList(names);
-    m_listModel->setStringList(std::move(names));
-    Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_baseList.size()));
+    m_services.session.setListed(std::move(names));
+    Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_services.session.baseList().size()));
 }
 
 void TForm1::Button3Click(const QString &type)
 {
-    m_filterList.append(filters::kindEntry(type));
+    m_services.session.addFilter(filters::kindEntry(type));
     ApplyFilters();
 }
 
 void TForm1::Button4Click(const QString &debtor)
 {
-    m_filterList.append(filters::debtorEntry(debtor));
+    m_services.session.addFilter(filters::debtorEntry(debtor));
     ApplyFilters();
 }
 
 void TForm1::Button5Click(const QString &entry)
 {
-    const qsizetype at = diskname::indexIn(m_filterList, entry);
-    if (at >= 0)
-        m_filterList.removeAt(at);
+    m_services.session.removeFilter(entry);
     ApplyFilters();
 }
 
 void TForm1::N37Click()
 {
-    m_filterList.clear();
+    m_services.session.clearFilters();
     ApplyFilters();
 }
 
@@ -470,7 +452,7 @@ void TForm1::N13Click()
 {
     m_services.playEventSound(EventSound::Click);
     m_sorted = true;
-    fillList(m_listModel->stringList());
+    fillList(m_services.session.listedDisks());
 }
 
 void TForm1::N10Click()
@@ -488,7 +470,7 @@ void TForm1::Timer2Timer()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
+    m_services.reportWrite(m_services.session.saveBaseList());
     QMainWindow::closeEvent(event);
 }
 
@@ -497,17 +479,10 @@ void TForm1::DiskBoxClick()
     if (!hasSelection())
         return;
     const QString name = selectedName();
-    setCurrentDisk(name);
-    if (m_peers.form14)
-        m_peers.form14->setSubject(name);
-    if (m_peers.form3)
-        m_peers.form3->selectionChanged(name);
-    // One read of the record for the panel and the history window.
+    m_services.session.setCurrentDisk(name);
+    // One read of the record for the panel and the windows that follow the selection.
     const DiskRecord record = m_services.catalogue.readRecord(name);
-    if (m_peers.form4)
-        m_peers.form4->rebuild(name, record);
-    if (m_peers.form11)
-        m_peers.form11->selectionChanged(name);
+    Q_EMIT diskShown(name, record);
 
     Label16->clear();
     Label15->clear();
@@ -522,8 +497,6 @@ void TForm1::DiskBoxClick()
         Label17->setText(record.owner);
     }
     Label6->setText(record.type);
-    if (m_peers.form14)
-        m_peers.form14->setTypeText(record.type);
     const LendingEntry current = record.current();
     if (!current.debtor.isEmpty()) {
         Label2->setText(current.until);
@@ -549,7 +522,7 @@ QString TForm1::currentDisk() const
 
 void TForm1::setCurrentDisk(const QString &name)
 {
-    GroupBox2->setTitle(name);
+    m_services.session.setCurrentDisk(name);
 }
 
 bool TForm1::selectInList(const QString &name)
@@ -586,33 +559,7 @@ QStringList TForm1::listedDisks() const
 
 lexfold::FoldedList TForm1::listedKeys() const
 {
-    return m_listKeys;
-}
-
-void TForm1::appendToList(const QString &name)
-{
-    const int row = m_listModel->rowCount();
-    m_listModel->insertRows(row, 1);
-    m_listModel->setData(m_listModel->index(row), name);
-    m_listKeys.append(name);
-}
-
-void TForm1::removeFromList(const QString &name)
-{
-    const qsizetype row = diskname::indexIn(m_listModel->stringList(), name);
-    if (row >= 0) {
-        m_listModel->removeRows(int(row), 1);
-        m_listKeys.removeAt(row);
-    }
-}
-
-void TForm1::renameInList(const QString &oldName, const QString &newName)
-{
-    const qsizetype row = diskname::indexIn(m_listModel->stringList(), oldName);
-    if (row >= 0) {
-        m_listModel->setData(m_listModel->index(int(row)), newName);
-        m_listKeys.replace(row, newName);
-    }
+    return m_services.session.listedKeys();
 }
 
 QString TForm1::debtorCountText() const
@@ -620,49 +567,3 @@ QString TForm1::debtorCountText() const
     return Label10->text();
 }
 
-void TForm1::giveCommand()
-{
-    if (m_peers.form3)
-        m_peers.form3->giveCommand();
-}
-
-void TForm1::takeBackCommand()
-{
-    diskcommands::takeBack(m_services, *this);
-}
-
-void TForm1::deleteCommand()
-{
-    diskcommands::deleteDisk(m_services, *this);
-}
-
-void TForm1::historyCommand()
-{
-    if (m_peers.form4)
-        m_peers.form4->historyCommand();
-}
-
-// The menu form plays its own Click before the popup form, which plays one too.
-void TForm1::informationCommand()
-{
-    m_services.playEventSound(EventSound::Click);
-    informationPopupCommand();
-}
-
-void TForm1::informationPopupCommand()
-{
-    if (m_peers.form11)
-        m_peers.form11->informationCommand();
-}
-
-void TForm1::openHistoryWindow()
-{
-    if (m_peers.form4)
-        m_peers.form4->showForCurrentDisk();
-}
-
-void TForm1::openInformationWindow()
-{
-    if (m_peers.form11)
-        m_peers.form11->showForCurrentDisk();
-}

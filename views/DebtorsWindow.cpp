@@ -1,62 +1,29 @@
 #include "DebtorsWindow.h"
 
-#include "GridModel.h"
-#include "Hub.h"
 #include "Services.h"
 #include "WindowKit.h"
+#include "ui_DebtorsWindow.h"
 
-#include <QAction>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QTableView>
-
-namespace {
-constexpr int kDiskColumn = 1;
-}
-
-TForm5::TForm5(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm5::TForm5(Services &services, QWidget *parent)
+    : GridWindow(services, parent), ui(std::make_unique<Ui::TForm5>())
 {
-    using namespace windowkit;
     // The size of the skin's background picture.
-    setupWindow(this, QStringLiteral("Form5"), QStringLiteral("Должники"), 369, 193, TitleButtons::None);
-
-    DolgImage = label(this, QStringLiteral("DolgImage"), QString(), 0, 0, 369, 193);
-    DolgImage->setAccessibleName(QStringLiteral("Фон окна"));
-    DolgImage->hide();
-
-    m_model = new GridModel({QStringLiteral("Должник"), QStringLiteral("Диск"), QStringLiteral("Отдан"),
-                             QStringLiteral("До")},
-                            this);
-    StringGrid1 = grid::makeView(this, QStringLiteral("StringGrid1"), QStringLiteral("Должники"), m_model,
-                                 16, {92, 106, 68, 62});
-    StringGrid1->setGeometry(8, 8, 353, 146);
-
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Закрыть"), 147, 161, 75, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    dolg_close = label(this, QStringLiteral("dolg_close"), QString(), 148, 161, 73, 25);
-    dolg_close->setAccessibleName(QStringLiteral("Закрыть"));
-    dolg_close->hide();
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const char *name, const QString &text, void (TForm5::*slot)()) {
-        connect(menuAction(PopupMenu1, QString::fromLatin1(name), text), &QAction::triggered, this, slot);
-    };
-    item("Zabrat", QStringLiteral("Забрать"), &TForm5::ZabratClick);
-    item("Perepisat", QStringLiteral("Периписать"), &TForm5::PerepisatClick);
-    item("Istoriya", QStringLiteral("История"), &TForm5::IstoriyaClick);
-
-    grid::popupOnClick(StringGrid1, PopupMenu1);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
+    setUpGrid(ui->StringGrid1, ui->Button1,
+              {QStringLiteral("Должник"), QStringLiteral("Диск"), QStringLiteral("Отдан"), QStringLiteral("До")},
+              16, {92, 106, 68, 62}, 1);
+    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { ZabratClick(); });
+    m_grid->addEntry("Perepisat", QStringLiteral("Периписать"), [this] { PerepisatClick(); });
+    m_grid->addEntry("Istoriya", QStringLiteral("История"), [this] { IstoriyaClick(); });
 }
+
+TForm5::~TForm5() = default;
 
 void TForm5::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    if (m_hub && m_hub->debtorCountText() == QStringLiteral("0")) {
+    if (m_services.session.debtorRows().isEmpty()) {
         m_services.prompts.message(PromptIcon::Information, QStringLiteral("Kelvaro"),
                                    QStringLiteral("Должников нет !!!"));
         return;
@@ -66,15 +33,9 @@ void TForm5::openCommand()
 
 void TForm5::setRows(const QList<DebtorRow> &rows)
 {
-    // A refresh empties the table first and fills it at its end: the current cell it had
-    // before the emptying is the one kept.
-    const QModelIndex current = StringGrid1->currentIndex();
-    const QPoint cell = current.isValid() ? QPoint(current.column(), current.row()) : m_keptCell;
-    m_keptCell = rows.isEmpty() ? cell : QPoint(-1, -1);
     // The table shows the refresh's rows themselves (shared, not copied into cells).
-    m_model->setRows({});
     m_rows = rows;
-    m_model->setRowSource(int(m_rows.size()), [this](int r, int column) {
+    m_grid->setRowSource(int(m_rows.size()), [this](int r, int column) {
         const DebtorRow &row = m_rows.at(r);
         switch (column) {
         case 0:
@@ -87,65 +48,22 @@ void TForm5::setRows(const QList<DebtorRow> &rows)
             return row.until;
         }
     });
-    grid::keepCurrentRow(StringGrid1, cell.y(), cell.x());
-}
-
-QString TForm5::selectedDisk() const
-{
-    return m_model->cell(grid::currentRow(StringGrid1), kDiskColumn);
-}
-
-bool TForm5::takeSelectedDisk()
-{
-    if (!m_hub || grid::currentRow(StringGrid1) < 0)
-        return false;
-    m_hub->setCurrentDisk(selectedDisk());
-    return true;
 }
 
 void TForm5::ZabratClick()
 {
-    if (!takeSelectedDisk())
+    if (!m_grid->takeSelectedDisk())
         return;
-    m_hub->takeBackCommand();
-    m_hub->refresh();
+    m_grid->hub()->run(Command::TakeBack);
+    m_grid->hub()->refresh();
 }
 
 void TForm5::PerepisatClick()
 {
-    if (takeSelectedDisk())
-        m_hub->giveCommand();
+    m_grid->runOnSelectedDisk(Command::Give);
 }
 
 void TForm5::IstoriyaClick()
 {
-    if (takeSelectedDisk())
-        m_hub->historyCommand();
-}
-
-void TForm5::Button1Click()
-{
-    m_services.playEventSound(EventSound::Ok);
-    hide();
-}
-
-void TForm5::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-void TForm5::FormShow()
-{
-    // The fade-in starts here once windows blend.
-}
-
-void TForm5::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Button1->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    m_grid->runOnSelectedDisk(Command::History);
 }

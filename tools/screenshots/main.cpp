@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     SilentSounds sounds;
     ProcessLauncher launcher;
     SystemClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     Program program(services);
     program.form1->show();
     QApplication::processEvents();
@@ -94,6 +95,15 @@ int main(int argc, char *argv[])
             m->popup(program.form1->mapToGlobal(QPoint(0, 0)));
             QApplication::processEvents();
             m->grab().save(outDir + QStringLiteral("/menu-") + a->objectName() + QStringLiteral(".png"));
+            m->hide();
+        }
+    }
+    // The disk list's popup and the sound theme submenu.
+    for (const char *name : {"DiskPopupMenu", "N30Menu"}) {
+        if (QMenu *m = program.form1->findChild<QMenu *>(QString::fromLatin1(name))) {
+            m->popup(program.form1->mapToGlobal(QPoint(40, 40)));
+            QApplication::processEvents();
+            m->grab().save(outDir + QStringLiteral("/menu-") + QString::fromLatin1(name) + QStringLiteral(".png"));
             m->hide();
         }
     }
