@@ -169,7 +169,10 @@ Program::Program(Services &services) : m_services(services)
     form1->setStartupWork([this] {
         extensions->loadSoundThemes(pumpEvents);
         startupSkinScan(false);
-        extensions->loadPlugins(PluginFlags{}, pumpEvents);
+        // The options file's plug-in flags come with the start-up work; its defaults until then.
+        PluginFlags plugins;
+        plugins.noPlugins = QCoreApplication::arguments().mid(1).contains(QStringLiteral("-noplugins"));
+        extensions->loadPlugins(plugins, pumpEvents);
         startup::loadChoosers(m_services);
         delete form9;
         form9 = nullptr;
