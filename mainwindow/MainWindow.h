@@ -8,7 +8,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+namespace Ui {
+class TForm1;
+}
 struct Services;
 class QAction;
 class QGroupBox;
@@ -105,7 +109,7 @@ protected:
 
 private:
     void FormCreate();
-    void buildPanel(QWidget *client);
+    void buildPanel();
     void buildMainMenu();
     void buildPopupMenu();
     void fillList(QStringList names);
@@ -120,6 +124,7 @@ private:
 
     Services &m_services;
     MainWindowPeers m_peers;
+    std::unique_ptr<Ui::TForm1> ui;
     std::function<void()> m_startupWork;
     std::function<void()> m_loadSettings;
 

@@ -1,5 +1,5 @@
-// What the windows' forms hold: the fixed client size, an accessible name on every control a
-// user sees or tabs to, and the Tab order from control to control.
+// What the windows' forms hold: the fixed client size, an accessible name on every control,
+// and the Tab order from control to control.
 #include "ProgramHarness.h"
 
 #include <QAbstractButton>
@@ -68,6 +68,11 @@ private Q_SLOTS:
                                                       u"Button1"_s, u"Button2"_s};
         QTest::newRow("information") << u"Form11"_s << QSize(225, 185)
                                      << QStringList{u"Listbox1"_s, u"Button1"_s, u"Button2"_s};
+        // The new name's field comes last, as it was placed last over the rename button.
+        QTest::newRow("edit") << u"Form14"_s << QSize(185, 196)
+                              << QStringList{u"ComboBox1"_s, u"Button1"_s, u"Button2"_s, u"Button3"_s,
+                                             u"Button4"_s, u"Edit1"_s};
+        QTest::newRow("main window") << u"Form1"_s << QSize(417, 225) << QStringList{};
     }
 
     void formsAsDrawn()
@@ -87,11 +92,11 @@ private Q_SLOTS:
 
         const QList<QWidget *> controls = formControls(w);
         QVERIFY(!controls.isEmpty());
+        // Hidden ones too: picture places and panels are shown later, and then they speak.
         for (QWidget *c : controls) {
             QVERIFY2(!c->objectName().isEmpty(), c->metaObject()->className());
-            const bool seen = c->isVisibleTo(w);
-            const bool tabbed = c->focusPolicy() & Qt::TabFocus;
-            if (seen || tabbed)
+            const bool panel = QByteArray(c->metaObject()->className()) == "QWidget";
+            if (!panel)
                 QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
         }
 
