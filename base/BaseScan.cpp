@@ -1,11 +1,14 @@
 #include "BaseScan.h"
 
 #include "Catalogue.h"
+#include "ReadPool.h"
 #include "ShortDate.h"
 #include "TextFile.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <vector>
 
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
 {
@@ -14,6 +17,34 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     // a miss asks the case-blind lookup, which lists the folder at most once per scan.
     const PathResolver::ReadRun run;
     const QString folder = catalogue.path(kDisksFolder) + u'/';
+
+    // The records are read and parsed by several threads at once, each chunk of names into
+    // its own list of the disks that count (lent or another's), in list order; the rows are
+    // then made from the chunks in order, so they come out as a scan of one name after the
+    // other would give them.
+    struct Counted {
+        qsizetype index;
+        RecordState state;
+    };
+    const qsizetype chunkSize = readpool::chunkSizeFor(names.size());
+    std::vector<std::vector<Counted>> chunks(size_t(readpool::chunkCount(names.size(), chunkSize)));
+    readpool::forEachChunk(names.size(), chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
+        std::vector<Counted> &counted = chunks[size_t(chunk)];
+        for (qsizetype i = begin; i < end; ++i) {
+            const QString fileName = Catalogue::recordFileName(names.at(i));
+            std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
+            if (!bytes) {
+                const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
+                if (onDisk != folder + fileName)
+                    bytes = textfile::readBytes(onDisk);
+            }
+            if (!bytes)
+                continue; // a missing record is an own disk that is not lent: nothing to count
+            RecordState state = parseRecordState(bytes->constData(), bytes->size());
+            if (state.others || state.isLent())
+                counted.push_back(Counted{i, std::move(state)});
+        }
+    });
 
     // Debtors, dates, owners and types repeat from row to row: each distinct text is kept
     // once for the whole scan, so the tables hold a few hundred strings instead of one per
@@ -29,41 +60,34 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
         return text;
     };
 
-    for (const QString &name : names) {
-        const QString fileName = Catalogue::recordFileName(name);
-        std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
-        if (!bytes) {
-            const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
-            if (onDisk != folder + fileName)
-                bytes = textfile::readBytes(onDisk);
+    for (std::vector<Counted> &counted : chunks) {
+        for (const Counted &c : counted) {
+            const RecordState &state = c.state;
+            const QString &name = names.at(c.index);
+            QString debtor, given, until;
+            if (state.isLent()) {
+                debtor = shared(state.current.debtor);
+                given = shared(state.current.given);
+                until = shared(state.current.until);
+            }
+            if (state.others)
+                result.others.append(
+                    OthersRow{name, shared(state.owner), shared(state.type), debtor, given, until});
+            if (state.isLent())
+                result.debtors.append(DebtorRow{debtor, name, given, until});
         }
-        if (!bytes)
-            continue; // a missing record is an own disk that is not lent: nothing to count
-
-        const RecordState state = parseRecordState(bytes->constData(), bytes->size());
-        if (!state.others && !state.isLent())
-            continue;
-        QString debtor, given, until;
-        if (state.isLent()) {
-            debtor = shared(state.current.debtor);
-            given = shared(state.current.given);
-            until = shared(state.current.until);
-        }
-        if (state.others)
-            result.others.append(
-                OthersRow{name, shared(state.owner), shared(state.type), debtor, given, until});
-        if (state.isLent())
-            result.debtors.append(DebtorRow{debtor, name, given, until});
+        std::vector<Counted>().swap(counted); // the texts not kept go back at once
     }
     return result;
 }
 
 QString OverdueWarning::text() const
 {
+    // Texts from hand-edited files may be any length: a box quotes a line's worth of each.
     if (kind == Kind::Overdue)
-        return debtor + QStringLiteral(" должен вернуть диск ") + disk;
+        return textfile::quoted(debtor) + QStringLiteral(" должен вернуть диск ") + textfile::quoted(disk);
     return QStringLiteral("Срок возврата диска «%1» записан не датой: «%2». Проверьте запись диска.")
-        .arg(disk, until);
+        .arg(textfile::quoted(disk), textfile::quoted(until));
 }
 
 QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today)

@@ -1,10 +1,13 @@
 #include "Catalogue.h"
 
 #include "Cp1251.h"
+#include "DiskName.h"
 #include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -49,29 +52,40 @@ int renamePath(const QString &from, const QString &to)
 
 } // namespace
 
-Catalogue::Catalogue(const QString &rootDir) : m_resolver(rootDir) {}
+// Files found unreadable in this run. Reads may come from several threads.
+struct Catalogue::UnreadFiles {
+    QMutex mutex;
+    QHash<QString, QString> reasons; // absolute path -> why it could not be read
 
-// The file name stem of a disk. A name edited into Base.lst by hand may hold a path separator;
-// it must never reach a file outside Disks, so separators become U+FFFD, which no disk name
-// can hold (it is not in code page 1251).
-static QString fileStem(const QString &disk)
+    void note(const QString &file, const QString &reason)
+    {
+        QMutexLocker lock(&mutex);
+        reasons.insert(file, reason);
+    }
+};
+
+Catalogue::Catalogue(const QString &rootDir)
+    : m_resolver(rootDir), m_unread(std::make_shared<UnreadFiles>())
 {
-    if (!disk.contains(u'/') && !disk.contains(u'\\'))
-        return disk;
-    QString stem = disk;
-    stem.replace(u'/', QChar::ReplacementCharacter).replace(u'\\', QChar::ReplacementCharacter);
-    return stem;
+}
+
+Catalogue::~Catalogue() = default;
+
+bool Catalogue::isKeptUnread(const QString &absolutePath) const
+{
+    QMutexLocker lock(&m_unread->mutex);
+    return m_unread->reasons.contains(absolutePath);
 }
 
 // A disk's file relative to the data folder, spelled as the program writes it.
 static QString diskFileName(const QString &disk, const QString &ext)
 {
-    return kDisksFolder + u'/' + fileStem(disk) + ext;
+    return kDisksFolder + u'/' + diskname::fileStem(disk) + ext;
 }
 
 QString Catalogue::recordFileName(const QString &disk)
 {
-    return fileStem(disk) + kRecordExt;
+    return diskname::fileStem(disk) + kRecordExt;
 }
 
 QString Catalogue::recordPath(const QString &disk) const
@@ -100,6 +114,15 @@ static Status withRelativeFile(const Catalogue &catalogue, const Status &status)
     return Status::failed(status.kind(), relativeName(catalogue, status.file()), status.reason());
 }
 
+Status Catalogue::refuseIfUnread(const QString &absolutePath) const
+{
+    QMutexLocker lock(&m_unread->mutex);
+    const auto it = m_unread->reasons.constFind(absolutePath);
+    if (it == m_unread->reasons.cend())
+        return Status::ok();
+    return Status::failed(Status::Kind::NotOverwritten, relativeName(*this, absolutePath), *it);
+}
+
 Status Catalogue::ensureDisksFolder() const
 {
     const QString folder = path(kDisksFolder);
@@ -119,9 +142,20 @@ Status Catalogue::ensureDisksFolder() const
     return Status::ok();
 }
 
-std::optional<QStringList> Catalogue::loadList(const QString &fileName) const
+std::optional<QStringList> Catalogue::loadList(const QString &fileName, Status *problem) const
 {
-    return textfile::readLines(path(fileName));
+    const QString file = path(fileName);
+    const textfile::FileRead read = textfile::readFile(file);
+    if (problem)
+        *problem = Status::ok();
+    if (read.failed()) {
+        m_unread->note(file, read.reason);
+        if (problem)
+            *problem = Status::failed(Status::Kind::NotReadable, relativeName(*this, file), read.reason);
+    }
+    if (!read.isRead())
+        return std::nullopt;
+    return textfile::parseLines(read.bytes);
 }
 
 QStringList Catalogue::readListOrEmpty(const QString &fileName) const
@@ -131,29 +165,50 @@ QStringList Catalogue::readListOrEmpty(const QString &fileName) const
 
 Status Catalogue::writeList(const QString &fileName, const QStringList &entries) const
 {
-    return withRelativeFile(*this, textfile::writeLinesAtomic(path(fileName), entries));
+    const QString file = path(fileName);
+    if (Status refused = refuseIfUnread(file); !refused)
+        return refused;
+    return withRelativeFile(*this, textfile::writeLinesAtomic(file, entries));
+}
+
+Status Catalogue::writeListIfChanged(const QString &fileName, const QStringList &entries) const
+{
+    const QString file = path(fileName);
+    if (Status refused = refuseIfUnread(file); !refused)
+        return refused;
+    const textfile::FileRead read = textfile::readFile(file);
+    if (read.isRead() && textfile::parseLines(read.bytes) == entries)
+        return Status::ok();
+    return withRelativeFile(*this, textfile::writeLinesAtomic(file, entries));
 }
 
 // A record or information file. The canonical spelling is what the program writes, so it is
 // nearly always right: only a miss pays for the case-blind lookup.
-static std::optional<QByteArray> readDiskFile(const Catalogue &catalogue, const QString &disk,
-                                              const QString &ext)
+std::optional<QByteArray> Catalogue::readDiskFile(const QString &disk, const QString &ext) const
 {
+    const Catalogue &catalogue = *this;
     const QString relative = diskFileName(disk, ext);
     const QString base = catalogue.root().isEmpty() ? QDir::currentPath() : catalogue.root();
     const QString direct = base + u'/' + relative;
-    std::optional<QByteArray> bytes = textfile::readBytes(direct);
-    if (!bytes) {
+    textfile::FileRead read = textfile::readFile(direct);
+    QString file = direct;
+    if (read.outcome == textfile::FileRead::Outcome::Missing) {
         const QString resolved = catalogue.path(relative);
-        if (resolved != direct)
-            bytes = textfile::readBytes(resolved);
+        if (resolved != direct) {
+            read = textfile::readFile(resolved);
+            file = resolved;
+        }
     }
-    return bytes;
+    if (read.failed())
+        m_unread->note(file, read.reason);
+    if (!read.isRead())
+        return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<QStringList> Catalogue::readRecordLines(const QString &disk) const
 {
-    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kRecordExt);
+    const std::optional<QByteArray> bytes = readDiskFile(disk, kRecordExt);
     if (!bytes)
         return std::nullopt;
     return textfile::parseLines(*bytes);
@@ -166,7 +221,7 @@ DiskRecord Catalogue::readRecord(const QString &disk) const
 
 RecordState Catalogue::readRecordState(const QString &disk) const
 {
-    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kRecordExt);
+    const std::optional<QByteArray> bytes = readDiskFile(disk, kRecordExt);
     if (!bytes)
         return RecordState{};
     return parseRecordState(bytes->constData(), bytes->size());
@@ -191,7 +246,10 @@ Status Catalogue::createOthersRecord(const QString &disk, const QString &owner,
 
 Status Catalogue::writeRecordLines(const QString &disk, const QStringList &lines) const
 {
-    return withRelativeFile(*this, textfile::writeLinesAtomic(recordPath(disk), lines));
+    const QString file = recordPath(disk);
+    if (Status refused = refuseIfUnread(file); !refused)
+        return refused;
+    return withRelativeFile(*this, textfile::writeLinesAtomic(file, lines));
 }
 
 Status Catalogue::appendEntry(const QString &disk, const LendingEntry &entry) const
@@ -257,7 +315,7 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
         struct stat a, b;
         if (statOf(existing, b) && statOf(from, a) && !sameFile(a, b))
             return existing;
-        return folder + u'/' + fileStem(newName) + ext;
+        return folder + u'/' + diskname::fileStem(newName) + ext;
     };
 
     const QString oldRecord = recordPath(oldName);
@@ -287,45 +345,104 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
     return Status::ok();
 }
 
+namespace {
+
+// A free name beside `file` for setting it aside, or an empty string.
+QString setAsideName(const QString &file)
+{
+    const QString folder = file.left(file.lastIndexOf(u'/') + 1);
+    for (int i = 0; i <= 1000; ++i) {
+        const QString candidate = folder + QStringLiteral(".kelvaro-delete-%1-%2").arg(::getpid()).arg(i);
+        struct stat st;
+        if (::lstat(nativeName(candidate).constData(), &st) != 0 && errno == ENOENT)
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+// The disk's files renamed out of the way; nothing is lost until commit() removes them.
+class Catalogue::SetAside {
+public:
+    explicit SetAside(const Catalogue &catalogue) : m_catalogue(catalogue) {}
+    ~SetAside() { putBack(); }
+
+    Status take(const QString &file)
+    {
+        struct stat st;
+        if (::lstat(nativeName(file).constData(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)
+                return Status::ok(); // nothing to delete
+            return failed(file, errno);
+        }
+        if (S_ISDIR(st.st_mode))
+            return failed(file, EISDIR); // not a file of ours: unlink(2) would refuse it too
+        const QString aside = setAsideName(file);
+        if (aside.isEmpty())
+            return failed(file, EEXIST);
+        if (const int error = renamePath(file, aside))
+            return failed(file, error);
+        m_moves.append({file, aside});
+        return Status::ok();
+    }
+
+    // Removes the files set aside. One that will not go stays hidden beside the others: the
+    // disk is gone from the list by then.
+    void commit()
+    {
+        for (const auto &move : std::as_const(m_moves))
+            unlinkPath(move.second);
+        m_moves.clear();
+    }
+
+    void putBack()
+    {
+        for (auto it = m_moves.crbegin(); it != m_moves.crend(); ++it)
+            renamePath(it->second, it->first);
+        m_moves.clear();
+    }
+
+private:
+    Status failed(const QString &file, int error) const
+    {
+        return Status::failed(Status::Kind::WriteFailed, relativeName(m_catalogue, file),
+                              statusdetail::systemErrorText(error));
+    }
+
+    const Catalogue &m_catalogue;
+    QList<QPair<QString, QString>> m_moves; // original, set-aside name
+};
+
 Status Catalogue::deleteDiskFiles(const QString &disk) const
 {
-    // The record is set aside first and put back when the information file cannot go, so a
-    // failure never leaves a disk without its record.
-    const QString record = recordPath(disk);
-    const QString information = informationPath(disk);
-    const auto failed = [this](const QString &file, int error) {
-        return Status::failed(Status::Kind::WriteFailed, relativeName(*this, file),
-                              statusdetail::systemErrorText(error));
-    };
+    // Both files are set aside first and put back when either cannot go, so a failure never
+    // leaves a disk without its record.
+    SetAside aside(*this);
+    if (Status s = aside.take(recordPath(disk)); !s)
+        return s;
+    if (Status s = aside.take(informationPath(disk)); !s)
+        return s;
+    aside.commit();
+    return Status::ok();
+}
 
-    QString setAside;
-    struct stat st;
-    if (statOf(record, st)) {
-        const QString folder = record.left(record.lastIndexOf(u'/') + 1);
-        for (int i = 0; setAside.isEmpty(); ++i) {
-            const QString candidate = folder + QStringLiteral(".kelvaro-delete-%1-%2").arg(::getpid()).arg(i);
-            if (!statOf(candidate, st) && errno == ENOENT)
-                setAside = candidate;
-            else if (i > 1000)
-                return failed(record, EEXIST);
-        }
-        if (const int error = renamePath(record, setAside))
-            return failed(record, error);
-    }
-    if (unlinkPath(information) != 0 && errno != ENOENT) {
-        const int error = errno;
-        if (!setAside.isEmpty())
-            renamePath(setAside, record);
-        return failed(information, error);
-    }
-    if (!setAside.isEmpty() && unlinkPath(setAside) != 0)
-        return failed(record, errno);
+Status Catalogue::deleteDisk(const QString &disk, const QString &listFile, const QStringList &listAfter) const
+{
+    SetAside aside(*this);
+    if (Status s = aside.take(recordPath(disk)); !s)
+        return s;
+    if (Status s = aside.take(informationPath(disk)); !s)
+        return s;
+    if (Status s = writeList(listFile, listAfter); !s)
+        return s; // the files go back where they were
+    aside.commit();
     return Status::ok();
 }
 
 QString Catalogue::readInformation(const QString &disk) const
 {
-    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kInformationExt);
+    const std::optional<QByteArray> bytes = readDiskFile(disk, kInformationExt);
     if (!bytes)
         return QString();
     // The edit area's text: line breaks become "\n", a lone CR goes, 0x1A ends the text.
@@ -335,7 +452,7 @@ QString Catalogue::readInformation(const QString &disk) const
 
 QStringList Catalogue::readInformationLines(const QString &disk) const
 {
-    const std::optional<QByteArray> bytes = readDiskFile(*this, disk, kInformationExt);
+    const std::optional<QByteArray> bytes = readDiskFile(disk, kInformationExt);
     return bytes ? textfile::parseLines(*bytes) : QStringList();
 }
 
@@ -345,6 +462,8 @@ Status Catalogue::writeInformation(const QString &disk, const QString &text) con
     crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     crlf.replace(u'\n', QStringLiteral("\r\n"));
     const QString file = informationPath(disk);
+    if (Status refused = refuseIfUnread(file); !refused)
+        return refused;
     const std::optional<QByteArray> bytes = cp1251::encode(crlf);
     if (!bytes)
         return Status::failed(Status::Kind::WriteFailed, relativeName(*this, file),

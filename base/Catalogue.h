@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Canonical spellings of the data files.
@@ -20,6 +21,8 @@ inline const QString kDisksFolder = QStringLiteral("Disks");
 class Catalogue {
 public:
     explicit Catalogue(const QString &rootDir);
+
+    ~Catalogue();
 
     QString root() const { return m_resolver.root(); }
     void setRoot(const QString &rootDir) { m_resolver.setRoot(rootDir); }
@@ -34,10 +37,16 @@ public:
     // Creates the Disks folder when it is missing.
     Status ensureDisksFolder() const;
 
-    // List files ("Base.lst", "type.lst", ...): nothing when the file cannot be opened.
-    std::optional<QStringList> loadList(const QString &fileName) const;
+    // List files ("Base.lst", "type.lst", ...): nothing when the file is missing or cannot be
+    // read. A file that is there but cannot be read is never written again in this run (every
+    // later write of it gives Status::Kind::NotOverwritten); `problem`, when given, says why it
+    // could not be read (ok for a missing file).
+    std::optional<QStringList> loadList(const QString &fileName, Status *problem = nullptr) const;
     QStringList readListOrEmpty(const QString &fileName) const;
     Status writeList(const QString &fileName, const QStringList &entries) const;
+    // The close save: a file that already holds exactly these entries is left untouched, so
+    // what the reader passes over (bytes after 0x1A, a lone CR) is not lost to a rewrite.
+    Status writeListIfChanged(const QString &fileName, const QStringList &entries) const;
 
     // Records. A missing or unreadable record reads as an own disk without type or entries.
     std::optional<QStringList> readRecordLines(const QString &disk) const;
@@ -56,12 +65,25 @@ public:
     Status renameDisk(const QString &oldName, const QString &newName) const;
     // Deletes the record and the information file; missing files are not an error.
     Status deleteDiskFiles(const QString &disk) const;
+    // Deletes a disk whole: the record and the information file are set aside, the list is
+    // written, and only then are the files removed. When the list cannot be written the files
+    // are put back and nothing is deleted.
+    Status deleteDisk(const QString &disk, const QString &listFile, const QStringList &listAfter) const;
 
     // Information files: the text as saved, lines joined by CR LF; empty when missing.
     QString readInformation(const QString &disk) const;
     QStringList readInformationLines(const QString &disk) const;
     Status writeInformation(const QString &disk, const QString &text) const;
 
+    // Whether a file of the folder was found unreadable in this run (absolute path).
+    bool isKeptUnread(const QString &absolutePath) const;
+
 private:
+    struct UnreadFiles;
+    class SetAside;
+    Status refuseIfUnread(const QString &absolutePath) const;
+    std::optional<QByteArray> readDiskFile(const QString &disk, const QString &ext) const;
+
     PathResolver m_resolver;
+    std::shared_ptr<UnreadFiles> m_unread;
 };

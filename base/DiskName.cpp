@@ -29,11 +29,40 @@ qsizetype firstRefused(const QString &name)
 
 bool fitsFileSystem(const QString &name)
 {
-    return QString(name + QStringLiteral(".dat")).toUtf8().size() <= kFileNameMax;
+    return QString(fileStem(name) + QStringLiteral(".dat")).toUtf8().size() <= kFileNameMax;
+}
+
+namespace {
+
+constexpr char16_t kStemShift = 0xF000;
+
+bool impossibleInFileName(QChar c)
+{
+    return c == u'/' || c == u'\\' || c == QChar(0);
+}
+
+} // namespace
+
+QString fileStem(const QString &name)
+{
+    qsizetype i = 0;
+    while (i < name.size() && !impossibleInFileName(name.at(i)))
+        ++i;
+    if (i == name.size())
+        return name;
+    QString stem = name;
+    for (; i < stem.size(); ++i) {
+        if (impossibleInFileName(stem.at(i)))
+            stem[i] = QChar(char16_t(kStemShift + stem.at(i).unicode()));
+    }
+    return stem;
 }
 
 qsizetype indexIn(const QStringList &list, const QString &name)
 {
+    const qsizetype exact = list.indexOf(name);
+    if (exact >= 0)
+        return exact;
     const QString key = lexfold::upCase(name);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString &entry = list.at(i);

@@ -19,9 +19,17 @@ enum class Problem {
 };
 
 qsizetype firstRefused(const QString &name); // -1 when none
-bool fitsFileSystem(const QString &name);     // "<name>.dat" within 255 bytes of UTF-8
+bool fitsFileSystem(const QString &name);     // "<stem>.dat" within 255 bytes of UTF-8
 
-// Index of the first entry equal to name without regard to case, or -1.
+// The stem of the disk's file names. A name edited into Base.lst by hand may hold a character
+// that no file name can (a separator, NUL): each such character becomes its own character of
+// the private use area, which code page 1251 cannot hold, so that name reaches a file of its
+// own inside Disks and never another disk's.
+QString fileStem(const QString &name);
+
+// Index of the entry the user means: the first one spelt exactly as name, else the first one
+// equal to it without regard to case, else -1. Where a hand-edited list holds both "abc" and
+// "ABC", a command on "ABC" acts on "ABC".
 qsizetype indexIn(const QStringList &list, const QString &name);
 
 // Checks in this order: empty, refused character, not encodable, too long, taken.

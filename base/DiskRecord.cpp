@@ -128,8 +128,18 @@ QStringList withType(QStringList lines, const QString &type)
 
 QStringList withClearedHistory(QStringList lines)
 {
-    const qsizetype keep = !lines.isEmpty() && lines.at(0) == kOthersMarker ? 6 : 4;
-    while (lines.size() > keep)
-        lines.removeAt(lines.size() - 4);
-    return lines;
+    const bool others = !lines.isEmpty() && lines.at(0) == kOthersMarker;
+    const qsizetype header = others ? 3 : 1;
+    const qsizetype keep = header + 3;
+    if (lines.size() <= keep)
+        return lines;
+    // The last entry as the readers see it: entries are counted in threes from the header, so
+    // a record cut short in its last entry keeps that whole entry, not its last three lines,
+    // and the missing lines are written out empty, as they read.
+    const qsizetype last = header + (lines.size() - header - 1) / 3 * 3;
+    QStringList kept = lines.mid(0, header);
+    kept += lines.mid(last);
+    while (kept.size() < keep)
+        kept.append(QString());
+    return kept;
 }

@@ -50,5 +50,7 @@ QStringList othersRecordLines(const QString &owner, const QString &type);
 // Line 1 (own) or line 3 (another's) replaced by type; the record as read decides which.
 QStringList withType(QStringList lines, const QString &type);
 
-// Keeps the header and the last entry: keep count 6 when line 1 is "Чужой", else 4.
+// Keeps the header and the last entry: keep count 6 when line 1 is "Чужой", else 4. A record
+// of no more lines than that is kept as it is; after clearing, the record reads the same
+// state (lent or not, debtor, given, until) as before.
 QStringList withClearedHistory(QStringList lines);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -156,6 +157,7 @@ QMutex g_mutex;
 std::vector<FolderDigest> g_digests; // the most recently listed first
 int g_runDepth = 0;
 quint64 g_runId = 0;
+std::atomic<quint64> g_changes{0};
 
 bool sameTime(const struct timespec &a, const struct timespec &b)
 {
@@ -285,6 +287,12 @@ PathResolver::ReadRun::~ReadRun()
 
 void PathResolver::noteChange()
 {
+    g_changes.fetch_add(1, std::memory_order_relaxed);
     QMutexLocker lock(&g_mutex);
     ++g_runId;
+}
+
+quint64 PathResolver::changeCount()
+{
+    return g_changes.load(std::memory_order_relaxed);
 }

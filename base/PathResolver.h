@@ -29,6 +29,9 @@ public:
     // The program is about to change a folder: what read runs listed is not trusted any longer
     // (a change within the same tick of the folder's time stamps would not show in them).
     static void noteChange();
+    // How many changes the program has announced so far: a reader that read ahead and sees
+    // this move reads again.
+    static quint64 changeCount();
 
 private:
     QString m_root;

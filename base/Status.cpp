@@ -40,6 +40,10 @@ QString systemErrorText(int error)
         return QStringLiteral("файл занят");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
+    case ELOOP:
+        return QStringLiteral("символические ссылки замкнуты в круг");
+    case ENXIO:
+        return QStringLiteral("нет такого устройства");
     case EXDEV:
         return QStringLiteral("нельзя перенести файл на другой диск");
     case 0:
@@ -62,6 +66,10 @@ QString Status::message() const
         return m_reason.isEmpty()
                    ? QStringLiteral("Не удалось прочитать файл «%1».").arg(m_file)
                    : QStringLiteral("Не удалось прочитать файл «%1»: %2.").arg(m_file, m_reason);
+    case Kind::NotOverwritten:
+        return QStringLiteral("Не удалось прочитать файл «%1»: %2. Файл оставлен как есть, "
+                              "изменения в него не записаны.")
+            .arg(m_file, m_reason);
     case Kind::WriteFailed:
         break;
     }

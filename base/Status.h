@@ -5,7 +5,9 @@
 
 class Status {
 public:
-    enum class Kind { Ok, WriteFailed, RecordMissing, NotReadable };
+    // NotOverwritten: the file is there but could not be read in this run, so it is not
+    // replaced by what the program holds.
+    enum class Kind { Ok, WriteFailed, RecordMissing, NotReadable, NotOverwritten };
 
     static Status ok() { return Status(); }
     static Status failed(Kind kind, const QString &file, const QString &reason)

@@ -4,11 +4,13 @@
 #include "PathResolver.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QAtomicInteger>
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace statusdetail {
@@ -34,11 +36,24 @@ Status writeFailed(const QString &path, int error)
     return Status::failed(Status::Kind::WriteFailed, path, statusdetail::systemErrorText(error));
 }
 
-Status saveFailed(const QString &path, int error, const QSaveFile &file)
+QString notRegularReason()
 {
-    if (error != 0)
-        return writeFailed(path, error);
-    return Status::failed(Status::Kind::WriteFailed, path, file.errorString());
+    return QStringLiteral("это не обычный файл");
+}
+
+QString unreadableReason()
+{
+    return QStringLiteral("файл есть, но его не удаётся прочитать");
+}
+
+QString tooLargeReason()
+{
+    return QStringLiteral("файл больше %1 МиБ").arg(kMaxFileSize / (1024 * 1024));
+}
+
+QString partialEntryNote()
+{
+    return QStringLiteral("; часть записи осталась в файле");
 }
 
 } // namespace
@@ -102,35 +117,68 @@ std::optional<QByteArray> joinLines(const QStringList &lines)
     return out;
 }
 
-std::optional<QByteArray> readBytes(const QString &path)
+FileRead readFile(const QString &path)
 {
+    FileRead result;
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK a FIFO would hold the program until someone writes into it.
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return std::nullopt;
+    if (fd < 0) {
+        const int error = errno;
+        // A name too long for the file system cannot exist: it is simply not there.
+        if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
+            return result;
+        result.outcome = FileRead::Outcome::Failed;
+        result.reason = statusdetail::systemErrorText(error);
+        return result;
+    }
+    const auto fail = [&](const QString &reason) {
+        ::close(fd);
+        result.outcome = FileRead::Outcome::Failed;
+        result.reason = reason;
+        result.bytes.clear();
+        return result;
+    };
 
-    // Read until the end, whatever size the file claims (proc files say 0). No fstat: a data
-    // file nearly always fits the first chunk, so it costs open, two reads and close, and the
-    // refresh does this for every record. A folder fails at its first read.
-    QByteArray bytes(""); // an empty file reads as empty data, not as no data
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return fail(statusdetail::systemErrorText(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(S_ISDIR(st.st_mode) ? statusdetail::systemErrorText(EISDIR) : notRegularReason());
+    if (st.st_size > kMaxFileSize)
+        return fail(tooLargeReason());
+
+    // Read until the end, whatever size the file claims (proc files say 0), but never past
+    // the limit: a file may grow while it is read.
+    result.bytes = QByteArray(""); // an empty file reads as empty data, not as no data
     char chunk[16384];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ::close(fd);
-            return std::nullopt;
+            return fail(statusdetail::systemErrorText(errno));
         }
         if (n == 0)
             break;
-        bytes.append(chunk, qsizetype(n));
+        if (result.bytes.size() + n > kMaxFileSize)
+            return fail(tooLargeReason());
+        result.bytes.append(chunk, qsizetype(n));
     }
     ::close(fd);
-    return bytes;
+    result.outcome = FileRead::Outcome::Read;
+    return result;
+}
+
+std::optional<QByteArray> readBytes(const QString &path)
+{
+    FileRead read = readFile(path);
+    if (!read.isRead())
+        return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<QStringList> readLines(const QString &path)
@@ -141,22 +189,134 @@ std::optional<QStringList> readLines(const QString &path)
     return parseLines(*bytes);
 }
 
+namespace {
+
+// Writes all of bytes, or says why not: a short count is followed up until the system
+// call itself fails.
+int writeAll(int fd, const char *p, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        p += n;
+        size -= n;
+    }
+    return 0;
+}
+
+int syncData(int fd)
+{
+    int rc;
+    do {
+        rc = ::fdatasync(fd);
+    } while (rc != 0 && errno == EINTR);
+    // A file system that cannot sync (EINVAL) still holds what was written.
+    return rc == 0 || errno == EINVAL ? 0 : errno;
+}
+
+// The file a write reaches: a link is followed to its target, as an editor would.
+QByteArray writeTarget(const QByteArray &name)
+{
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return name;
+    if (char *real = ::realpath(name.constData(), nullptr)) {
+        const QByteArray target(real);
+        ::free(real);
+        return target;
+    }
+    return name; // a dangling or looping link: the checks below say what is wrong
+}
+
+// Whether an existing file may be replaced: 0, or the reason it may not.
+int replaceableFile(const QByteArray &target, bool &exists, mode_t &mode, QString &reason)
+{
+    struct stat st;
+    exists = false;
+    if (::stat(target.constData(), &st) != 0) {
+        const int error = errno;
+        return error == ENOENT ? 0 : error;
+    }
+    exists = true;
+    mode = st.st_mode & 07777;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode)) {
+        reason = notRegularReason();
+        return -1;
+    }
+    // What cannot be read is not replaced: it may hold what the program never saw.
+    if (::access(target.constData(), R_OK) != 0) {
+        reason = unreadableReason();
+        return -1;
+    }
+    // A file made read-only stays as it is.
+    if (::access(target.constData(), W_OK) != 0)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
 Status writeBytesAtomic(const QString &path, const QByteArray &bytes)
 {
     PathResolver::noteChange(); // the file is written beside and renamed into place
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return saveFailed(path, errno, file);
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        file.cancelWriting();
-        return saveFailed(path, error, file);
+    const QByteArray target = writeTarget(QFile::encodeName(path));
+    bool exists = false;
+    mode_t mode = 0;
+    QString refusal;
+    if (const int error = replaceableFile(target, exists, mode, refusal))
+        return error < 0 ? Status::failed(Status::Kind::WriteFailed, path, refusal) : writeFailed(path, error);
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    // A short name of its own, never the target's name with something added: a name of 255
+    // bytes has no room for a suffix.
+    static QAtomicInteger<quint32> counter;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = folder + "/.kelvaro-" + QByteArray::number(::getpid()) + '-'
+                    + QByteArray::number(counter.fetchAndAddRelaxed(1) + 1);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            return writeFailed(path, errno);
     }
-    errno = 0;
-    if (!file.commit())
-        return saveFailed(path, errno, file);
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return writeFailed(path, error);
+    };
+
+    if (exists && ::fchmod(fd, mode) != 0)
+        return abandon(errno);
+    if (const int error = writeAll(fd, bytes.constData(), bytes.size()))
+        return abandon(error);
+    if (const int error = syncData(fd))
+        return abandon(error);
+    // Some file systems (NFS) report a lost write only at close.
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeFailed(path, error);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeFailed(path, error);
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return Status::ok();
 }
 
@@ -177,34 +337,62 @@ Status appendLines(const QString &path, const QStringList &lines)
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
-        // No O_CREAT: appending never brings a record into being.
-        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        // No O_CREAT: appending never brings a record into being. No blocking on a FIFO.
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
+        if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
             return Status::failed(Status::Kind::RecordMissing, path,
                                   statusdetail::systemErrorText(error));
+        if (error == ENXIO) // a FIFO nobody reads
+            return Status::failed(Status::Kind::WriteFailed, path, notRegularReason());
         return writeFailed(path, error);
     }
 
-    const char *p = bytes->constData();
-    qsizetype left = bytes->size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return writeFailed(path, error);
-        }
-        p += n;
-        left -= n;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return writeFailed(path, error);
     }
-    if (::close(fd) != 0 && errno != EINTR)
-        return writeFailed(path, errno);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Status::failed(Status::Kind::WriteFailed, path, notRegularReason());
+    }
+
+    // Half an entry would shift every later one: what cannot be written whole is taken back.
+    int error = writeAll(fd, bytes->constData(), bytes->size());
+    if (!error)
+        error = syncData(fd);
+    if (error) {
+        if (::ftruncate(fd, st.st_size) != 0) {
+            ::close(fd);
+            return Status::failed(Status::Kind::WriteFailed, path,
+                                  statusdetail::systemErrorText(error) + partialEntryNote());
+        }
+        ::close(fd);
+        return writeFailed(path, error);
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        error = errno;
+        // The entry may not have reached the disk: take it back if the file still lets us.
+        if (::truncate(name.constData(), st.st_size) != 0)
+            return Status::failed(Status::Kind::WriteFailed, path,
+                                  statusdetail::systemErrorText(error) + partialEntryNote());
+        return writeFailed(path, error);
+    }
     return Status::ok();
+}
+
+QString quoted(const QString &text)
+{
+    if (text.size() <= kQuoteMax)
+        return text;
+    qsizetype cut = kQuoteMax;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut; // never half a character
+    return text.left(cut) + QChar(0x2026);
 }
 
 } // namespace textfile

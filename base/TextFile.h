@@ -20,14 +20,35 @@ inline QStringList parseLines(const QByteArray &bytes) { return parseLines(bytes
 // Each line followed by CR LF. Nothing when a line holds a character outside code page 1251.
 std::optional<QByteArray> joinLines(const QStringList &lines);
 
-// The whole file, or nothing when it cannot be opened or read. Plain system calls.
+// The largest data file read: far above any catalogue, far below what fills the memory.
+constexpr qsizetype kMaxFileSize = qsizetype(64) * 1024 * 1024;
+
+// What a read found: the bytes, no file at all, or a file that is there but cannot be read
+// (no rights, an I/O error, a loop of links, not a regular file, too large).
+struct FileRead {
+    enum class Outcome { Read, Missing, Failed };
+    Outcome outcome = Outcome::Missing;
+    QByteArray bytes;
+    QString reason; // when Failed, in the program's words
+
+    bool isRead() const { return outcome == Outcome::Read; }
+    bool failed() const { return outcome == Outcome::Failed; }
+};
+
+// The whole file. Opened without blocking (a FIFO or a device never stalls the program) and
+// read only when it is a regular file of at most kMaxFileSize bytes.
+FileRead readFile(const QString &path);
+
+// The whole file, or nothing when it is missing or cannot be read.
 std::optional<QByteArray> readBytes(const QString &path);
 
-// The file's lines, or nothing when it cannot be opened.
+// The file's lines, or nothing when it is missing or cannot be read.
 std::optional<QStringList> readLines(const QString &path);
 
-// Replaces the file whole: a new file is written and renamed over the old one, so a failure
-// at any step leaves the old content untouched.
+// Replaces the file whole: a new file beside it (under a short name of its own, so any name
+// that can be created can be rewritten) is written, every write's count checked, synced and
+// renamed over the old one, so a failure at any step leaves the old content untouched. An
+// existing file that is not a regular file, or that cannot be read or written, is refused.
 Status writeBytesAtomic(const QString &path, const QByteArray &bytes);
 Status writeLinesAtomic(const QString &path, const QStringList &lines);
 
@@ -38,7 +59,12 @@ QString decodeLine(const char *p, qsizetype n);
 QString cannotEncodeReason();
 
 // Appends lines (each with CR LF) to a file that must already exist. A missing file gives
-// Status::Kind::RecordMissing and writes nothing.
+// Status::Kind::RecordMissing and writes nothing. When the whole of the lines cannot be
+// written and synced, the file is cut back to its old length.
 Status appendLines(const QString &path, const QStringList &lines);
+
+// A text from a file quoted in a box: at most a line's worth, cut with an ellipsis.
+constexpr qsizetype kQuoteMax = 100;
+QString quoted(const QString &text);
 
 } // namespace textfile

@@ -1,6 +1,7 @@
 #include "BenchTable.h"
 
 #include "BenchCatalogue.h"
+#include "ReadPool.h"
 
 #include <QFile>
 #include <QLocale>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <sched.h>
+#include <thread>
 
 namespace benchtable {
 
@@ -86,13 +89,34 @@ const Row kRows[] = {
     {kWindowInformation, "Search window, information", true},
     {kSelectInformed, "Selection + tooltip (information file)", true},
     {kSelectBare, "Selection + tooltip (no information)", true},
+    {kAddDisk, "Add a disk (press to list updated)", true},
+    {kGive, "Give (press to views updated)", true},
+    {kTakeBack, "Take back (press to views updated)", true},
+    {kDeleteDisk, "Delete (press to list updated)", true},
 };
 
 constexpr double kScanOverFloor = 1.5;
 constexpr double kRefreshOverFloor = 3.0;
+// From this size on the refresh reads in parallel enough to beat reading one file after another.
+constexpr double kRefreshOverFloorLarge = 0.5;
+constexpr int kLargeFromDisks = 100000;
 constexpr double kGrowthSlack = 1.2; // 12 x time for 10 x the disks
-constexpr double kPeakMb = 150.0;
+constexpr double kPeakMb = 150.0;           // at 100,000 disks
+constexpr double kPeakMillionMb = 400.0;    // at 1,000,000 disks
+constexpr double kSteadyGrowth = 1.10;      // peak after 100 refreshes over the peak after one
+constexpr double kPressToShownMs = 500.0;   // at 100,000 disks
+constexpr int kPressToShownDisks = 100000;
 constexpr int kRatioFromDisks = 10000;
+
+// What a user waits for at 100,000 disks: the command rows and the name search as started
+// in the search window.
+const Row kPressToShown[] = {
+    {kAddDisk, "add a disk", true},
+    {kGive, "give", true},
+    {kTakeBack, "take back", true},
+    {kDeleteDisk, "delete", true},
+    {kWindowName, "name search", true},
+};
 
 QString key(const char *op, int disks)
 {
@@ -169,6 +193,13 @@ private:
 QString markdownRow(const QStringList &cells)
 {
     return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
+}
+
+int availableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
 QString stampOf(const QString &folder, int disks)
@@ -251,6 +282,26 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
     grid.add(memory);
     table.markdown += markdownRow(memory);
 
+    const auto steadyCell = [&](int n, const char *counter) {
+        const Result *r = find(results, kSteadyMemory, n);
+        if (!r || !r->counters.count(counter))
+            return QStringLiteral("failed");
+        return QString::number(r->counters.at(counter), 'f', 1) + QStringLiteral(" MB");
+    };
+    QStringList steadyFirst{QStringLiteral("Peak memory after 1 refresh (VmHWM)")};
+    QStringList steadyLast{QStringLiteral("Peak memory after 100 refreshes (VmHWM)")};
+    for (int n : sizes) {
+        steadyFirst << steadyCell(n, "first_MB");
+        steadyLast << steadyCell(n, "last_MB");
+    }
+    if (growth) {
+        steadyFirst << QString() << QString();
+        steadyLast << QString() << QString();
+    }
+    grid.add(steadyFirst);
+    grid.add(steadyLast);
+    table.markdown += markdownRow(steadyFirst) + markdownRow(steadyLast);
+
     // The ratios to the floor and the memory limit.
     TextGrid targets;
     targets.add({QStringLiteral("Target"), QStringLiteral("measured"), QStringLiteral("limit"),
@@ -286,18 +337,37 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         if (n < kRatioFromDisks)
             continue;
         target(QStringLiteral("refresh / floor at %1").arg(disksText(n)), ratio(kRefresh, n),
-               kRefreshOverFloor, QStringLiteral(" x"));
+               n >= kLargeFromDisks ? kRefreshOverFloorLarge : kRefreshOverFloor, QStringLiteral(" x"));
+    }
+    if (sizes.contains(kPressToShownDisks)) {
+        for (const Row &row : kPressToShown) {
+            const Result *r = find(results, row.op, kPressToShownDisks);
+            target(QStringLiteral("%1 at %2").arg(QString::fromLatin1(row.label), disksText(kPressToShownDisks)),
+                   r ? std::optional<double>(r->median()) : std::nullopt, kPressToShownMs, QStringLiteral(" ms"));
+        }
     }
     if (growth)
         targets.add({QStringLiteral("each operation %1 / %2").arg(disksText(big), disksText(small)),
                      QStringLiteral("see table"), QStringLiteral("<= %1 x").arg(growthBound),
                      QString()});
-    if (const Result *r = find(results, kPeakMemory, big))
-        target(QStringLiteral("peak memory at %1").arg(disksText(big)), r->counters.at("peak_MB"),
-               kPeakMb, QStringLiteral(" MB"));
-    else
-        target(QStringLiteral("peak memory at %1").arg(disksText(big)), std::nullopt, kPeakMb,
-               QStringLiteral(" MB"));
+    for (int n : sizes) {
+        if (n != kPressToShownDisks && n != 1000000 && n != big)
+            continue;
+        const double limit = n >= 1000000 ? kPeakMillionMb : kPeakMb;
+        const Result *r = find(results, kPeakMemory, n);
+        target(QStringLiteral("peak memory at %1").arg(disksText(n)),
+               r ? std::optional<double>(r->counters.at("peak_MB")) : std::nullopt, limit, QStringLiteral(" MB"));
+    }
+    for (int n : sizes) {
+        if (n < kLargeFromDisks)
+            continue;
+        const Result *r = find(results, kSteadyMemory, n);
+        std::optional<double> grown;
+        if (r && r->counters.count("first_MB") && r->counters.count("last_MB") && r->counters.at("first_MB") > 0)
+            grown = r->counters.at("last_MB") / r->counters.at("first_MB");
+        target(QStringLiteral("peak after 100 / after 1 refresh at %1").arg(disksText(n)), grown, kSteadyGrowth,
+               QStringLiteral(" x"));
+    }
 
     // What the catalogues hold and what the operations found in them.
     QString facts;
@@ -326,13 +396,18 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
     size_t passes = 0;
     for (const auto &[name, r] : results)
         passes = std::max(passes, r.passes.size());
+    const QString cores = QStringLiteral("Processors: %1 on the machine, %2 for this run; record reads on %3 threads\n")
+                              .arg(std::thread::hardware_concurrency())
+                              .arg(availableProcessors())
+                              .arg(readpool::threadCount());
     table.text = QStringLiteral("\nKelvaro benchmark: wall time per operation, median of %1 passes, warm page "
-                                "cache;\nratios: the median over the passes of the ratio within each pass\n\n")
+                                "cache;\nratios: the median over the passes of the ratio within each pass\n")
                      .arg(passes)
-                 + grid.render() + u'\n' + targets.render() + u'\n'
+                 + cores + u'\n' + grid.render() + u'\n' + targets.render() + u'\n'
                  + QStringLiteral("Catalogues (%1):\n").arg(cataloguesFolder) + facts + u'\n'
                  + (table.allMet ? QStringLiteral("All targets met.\n")
                                  : QStringLiteral("Some targets MISSED.\n"));
+    table.markdown = cores + u'\n' + table.markdown;
     table.markdown += u'\n' + mdTargets + u'\n' + QStringLiteral("```\n") + facts + QStringLiteral("```\n");
     return table;
 }

@@ -30,7 +30,12 @@ inline constexpr const char *kWindowDebtor = "SearchWindowDebtor";
 inline constexpr const char *kWindowInformation = "SearchWindowInformation";
 inline constexpr const char *kSelectInformed = "SelectInformed";
 inline constexpr const char *kSelectBare = "SelectBare";
+inline constexpr const char *kAddDisk = "AddDisk";
+inline constexpr const char *kGive = "Give";
+inline constexpr const char *kTakeBack = "TakeBack";
+inline constexpr const char *kDeleteDisk = "DeleteDisk";
 inline constexpr const char *kPeakMemory = "PeakMemory";
+inline constexpr const char *kSteadyMemory = "SteadyMemory";
 
 // One operation at one size over all passes.
 struct Result {

@@ -9,8 +9,10 @@
 #include "BenchCatalogue.h"
 #include "BenchTable.h"
 
+#include "AddOwnDiskDialog.h"
 #include "BaseScan.h"
 #include "Catalogue.h"
+#include "GiveDialog.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "RecordingPorts.h"
@@ -20,13 +22,16 @@
 #include "ShortDate.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,6 +111,13 @@ struct Session {
                 ext.readAll();
         }
 
+        // An own disk at home from the last quarter, for the give and take-back rows.
+        for (qsizetype i = names.size() * 3 / 4; i < names.size() && atHome.isEmpty(); ++i) {
+            const RecordState state = catalogue.readRecordState(names.at(i));
+            if (!state.others && !state.isLent())
+                atHome = names.at(i);
+        }
+
         // Two disks with information and two without, from the last quarter of the list.
         for (qsizetype i = names.size() * 3 / 4; i < names.size(); ++i) {
             const bool informed = QFile::exists(root + QStringLiteral("/Disks/") + names.at(i)
@@ -161,6 +173,31 @@ struct Session {
     QStringList names;
     std::vector<std::string> recordPaths;
     QStringList withInformation, withoutInformation;
+    QString atHome;
+};
+
+// The bytes of the files a command row changes, written back when it ends, so that the
+// catalogue stays the one the generator wrote for the next rows and the next run.
+class KeptFiles {
+public:
+    explicit KeptFiles(const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            QFile f(path);
+            m_files.append({path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()});
+        }
+    }
+    ~KeptFiles()
+    {
+        for (const auto &[path, bytes] : m_files) {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(bytes);
+        }
+    }
+
+private:
+    QList<std::pair<QString, QByteArray>> m_files;
 };
 
 // One program per catalogue, all kept for the whole run, so that the passes can go over
@@ -346,6 +383,130 @@ void selection(benchmark::State &state, int disks, bool informed)
     state.counters["tooltip_lines"] = double(tooltipLines);
 }
 
+// --- what a user waits for: a command from its press to the list updated ---------------
+
+template <typename T>
+T *childOf(QObject *window, const char *name)
+{
+    return window ? window->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The name of the k-th disk a command row adds; no catalogue disk is named so.
+QString addedName(int k)
+{
+    return QStringLiteral("Стенд %1").arg(k);
+}
+
+// The add dialog filled in and its "Добавить" pressed: the record, Base.lst, the refresh.
+bool addThroughDialog(Session &s, const QString &name)
+{
+    QWidget *form2 = s.program->form2;
+    auto *edit = childOf<QLineEdit>(form2, "Edit1");
+    auto *type = childOf<QComboBox>(form2, "ComboBox1");
+    auto *information = childOf<QCheckBox>(form2, "CheckBox1");
+    auto *ok = childOf<QPushButton>(form2, "Button1");
+    if (!edit || !type || !ok)
+        return false;
+    if (information)
+        information->setChecked(false);
+    edit->setText(name);
+    type->setEditText(QStringLiteral("CD"));
+    ok->click();
+    QApplication::processEvents();
+    return true;
+}
+
+// "&Удалить" on the disk, which the list has selected.
+bool deleteThroughMenu(Session &s, const QString &name)
+{
+    if (!s.main().selectInList(name))
+        return false;
+    s.trigger(QStringLiteral("N3"));
+    QApplication::processEvents();
+    return true;
+}
+
+void addDisk(benchmark::State &state, int disks, bool timeTheAdd)
+{
+    Session &s = session(disks);
+    s.trigger(QStringLiteral("N37"));
+    QApplication::processEvents();
+    const KeptFiles kept({s.root + QStringLiteral("/Base.lst"), s.root + QStringLiteral("/Type.lst")});
+    int k = 0;
+    bool done = true;
+    for (auto _ : state) {
+        const QString name = addedName(k++);
+        if (!timeTheAdd)
+            state.PauseTiming();
+        done = addThroughDialog(s, name) && s.main().listedDisks().constLast() == name;
+        if (timeTheAdd)
+            state.PauseTiming();
+        else
+            state.ResumeTiming();
+        done = done && deleteThroughMenu(s, name);
+        if (!timeTheAdd)
+            state.PauseTiming();
+        done = done && s.main().listedDisks().size() == s.names.size();
+        s.forget();
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError("the disk was not added and deleted");
+            break;
+        }
+    }
+    state.counters["listed"] = double(s.main().listedDisks().size());
+}
+
+// Gives the disk at home through the give dialog ("Бессрочно", a known debtor) and takes it
+// back through "&Забрать"; one of the two is timed from its press to the refreshed views.
+void giveAndTakeBack(benchmark::State &state, int disks, bool timeTheGive)
+{
+    Session &s = session(disks);
+    s.trigger(QStringLiteral("N37"));
+    QApplication::processEvents();
+    QWidget *form3 = s.program->form3;
+    auto *debtor = childOf<QComboBox>(form3, "ComboBox1");
+    auto *openEnded = childOf<QCheckBox>(form3, "CheckBox1");
+    auto *ok = childOf<QPushButton>(form3, "Button1");
+    const QStringList debtors = s.catalogue.readListOrEmpty(kDebtorList);
+    if (s.atHome.isEmpty() || !debtor || !openEnded || !ok || debtors.isEmpty()) {
+        fail(state, "no disk at home or no give dialog");
+        return;
+    }
+    const KeptFiles kept({s.root + QStringLiteral("/Disks/") + s.atHome + QStringLiteral(".dat"),
+                          s.root + QStringLiteral("/Dolg.lst")});
+    const QString lentCount = QString::number(s.main().debtorCountText().toInt() + 1);
+    bool done = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.main().selectInList(s.atHome);
+        s.trigger(QStringLiteral("N7")); // the dialog opens for the current disk
+        QApplication::processEvents();
+        debtor->setEditText(debtors.first());
+        openEnded->setChecked(true);
+        if (timeTheGive)
+            state.ResumeTiming();
+        ok->click();
+        QApplication::processEvents();
+        if (timeTheGive)
+            state.PauseTiming();
+        done = s.main().debtorCountText() == lentCount;
+        if (!timeTheGive)
+            state.ResumeTiming();
+        s.trigger(QStringLiteral("N8"));
+        QApplication::processEvents();
+        if (!timeTheGive)
+            state.PauseTiming();
+        done = done && s.main().debtorCountText().toInt() + 1 == lentCount.toInt();
+        s.forget();
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError("the disk was not given and taken back");
+            break;
+        }
+    }
+}
+
 // A program of its own loads the catalogue and refreshes twice; its high-water mark of
 // resident memory is the peak.
 void peakMemory(benchmark::State &state, int disks)
@@ -374,6 +535,38 @@ void peakMemory(benchmark::State &state, int disks)
     state.counters["before_refresh_MB"] = startMb;
 }
 
+QMap<QString, double> runChild(const QString &option, int disks, bool &ok)
+{
+    QMap<QString, double> values;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--%1=%2").arg(option, benchcatalogue::folder(g_catalogues, disks))});
+    ok = child.waitForFinished(1800000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    QTextStream out(child.readAllStandardOutput());
+    while (!out.atEnd()) {
+        const QStringList kv = out.readLine().split(u'=');
+        if (kv.size() == 2)
+            values.insert(kv.at(0), kv.at(1).toDouble());
+    }
+    return values;
+}
+
+void steadyMemory(benchmark::State &state, int disks)
+{
+    QMap<QString, double> v;
+    for (auto _ : state) {
+        bool ok = false;
+        v = runChild(QStringLiteral("steady-memory-child"), disks, ok);
+        if (!ok || !v.contains(QStringLiteral("first_kB")) || !v.contains(QStringLiteral("last_kB"))) {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+    }
+    state.counters["first_MB"] = v.value(QStringLiteral("first_kB")) / 1024.0;
+    state.counters["last_MB"] = v.value(QStringLiteral("last_kB")) / 1024.0;
+    state.counters["rss_MB"] = v.value(QStringLiteral("rss_kB")) / 1024.0;
+}
+
 qint64 statusKb(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -385,6 +578,36 @@ qint64 statusKb(const char *key)
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// A program of its own loads the catalogue, refreshes once, then 99 times more: the peak
+// after the first refresh and after the hundredth.
+int steadyMemoryChild(int argc, char **argv, const QString &root)
+{
+    QApplication app(argc, argv);
+    shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
+    QDir::setCurrent(root);
+    Catalogue catalogue(root);
+    RecordingPrompts prompts;
+    RecordingSounds sounds;
+    RecordingLauncher launcher;
+    FixedClock clock{benchcatalogue::today()};
+    Services services{catalogue, prompts, sounds, launcher, clock};
+    Program program(services);
+    program.form1->show(); // the first refresh
+    QApplication::processEvents();
+    prompts.shown.clear();
+    sounds.played.clear();
+    std::printf("first_kB=%lld\n", statusKb("VmHWM"));
+    for (int i = 1; i < 100; ++i) {
+        program.form1->FormShow();
+        QApplication::processEvents();
+        prompts.shown.clear();
+        sounds.played.clear();
+    }
+    std::printf("last_kB=%lld\n", statusKb("VmHWM"));
+    std::printf("rss_kB=%lld\n", statusKb("VmRSS"));
+    return 0;
 }
 
 int peakMemoryChild(int argc, char **argv, const QString &root)
@@ -457,6 +680,10 @@ void registerAll(const QList<int> &sizes)
         {benchtable::kWindowInformation, window(4, kInformationQuery), false},
         {benchtable::kSelectInformed, [](benchmark::State &st, int n) { selection(st, n, true); }, false},
         {benchtable::kSelectBare, [](benchmark::State &st, int n) { selection(st, n, false); }, false},
+        {benchtable::kAddDisk, [](benchmark::State &st, int n) { addDisk(st, n, true); }, false},
+        {benchtable::kDeleteDisk, [](benchmark::State &st, int n) { addDisk(st, n, false); }, false},
+        {benchtable::kGive, [](benchmark::State &st, int n) { giveAndTakeBack(st, n, true); }, false},
+        {benchtable::kTakeBack, [](benchmark::State &st, int n) { giveAndTakeBack(st, n, false); }, false},
     };
     for (int pass = 0; pass < g_passes; ++pass) {
         for (const Operation &op : operations) {
@@ -469,6 +696,9 @@ void registerAll(const QList<int> &sizes)
     }
     for (int n : sizes)
         RegisterBenchmark(named(benchtable::kPeakMemory, n).c_str(), peakMemory, n)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    for (int n : sizes)
+        RegisterBenchmark(named(benchtable::kSteadyMemory, n).c_str(), steadyMemory, n)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
@@ -497,6 +727,9 @@ int main(int argc, char **argv)
     const QString child = option(argc, argv, "peak-memory-child");
     if (!child.isEmpty())
         return peakMemoryChild(argc, argv, child);
+    const QString steady = option(argc, argv, "steady-memory-child");
+    if (!steady.isEmpty())
+        return steadyMemoryChild(argc, argv, steady);
 
     g_catalogues = option(argc, argv, "catalogues");
     const QString sizesText = option(argc, argv, "sizes");

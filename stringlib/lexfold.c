@@ -1,12 +1,14 @@
 #include "lexfold.h"
 
+#include <pthread.h>
 #include <string.h>
 
 static const char version_text[] = "1.6";
 
-/* Upper-case partner of every code page 1251 byte; built once on first use. */
+/* Upper-case partner of every code page 1251 byte; built once on first use, by whichever
+   thread comes first (callers read many files at once). */
 static unsigned char upper_table[256];
-static int upper_ready;
+static pthread_once_t upper_once = PTHREAD_ONCE_INIT;
 
 static void build_upper_table(void)
 {
@@ -24,7 +26,6 @@ static void build_upper_table(void)
         upper_table[c] = (unsigned char)(c - 0x20);
     for (size_t i = 0; i < sizeof pairs / sizeof pairs[0]; ++i)
         upper_table[pairs[i][0]] = pairs[i][1];
-    upper_ready = 1;
 }
 
 void GetVer(unsigned char *result)
@@ -36,8 +37,7 @@ void GetVer(unsigned char *result)
 
 void UpCaseStr(unsigned char *result, const unsigned char *source)
 {
-    if (!upper_ready)
-        build_upper_table();
+    pthread_once(&upper_once, build_upper_table);
     unsigned char n = source[0];
     result[0] = n;
     for (unsigned i = 1; i <= n; ++i)

@@ -1,12 +1,14 @@
 #include "Filters.h"
 
 #include "Catalogue.h"
+#include "ReadPool.h"
 #include "ShortString.h"
 
 #include <QCollator>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace filters {
 namespace {
@@ -66,11 +68,20 @@ bool keeps(const EntryValues &values, const QString &diskType, const QString &di
 
 QStringList applyPass(const Catalogue &catalogue, const QStringList &input, const EntryValues &values)
 {
+    // Several threads read the records at once, each marking the names of its chunk; the
+    // kept names are then taken in input order.
+    std::vector<char> keep(size_t(input.size()), 0);
+    readpool::forEachChunk(input.size(), readpool::chunkSizeFor(input.size()),
+                           [&](qsizetype, qsizetype begin, qsizetype end) {
+                               for (qsizetype i = begin; i < end; ++i) {
+                                   const RecordState state = catalogue.readRecordState(input.at(i));
+                                   keep[size_t(i)] = keeps(values, state.type, state.current.debtor);
+                               }
+                           });
     QStringList kept;
-    for (const QString &name : input) {
-        const RecordState state = catalogue.readRecordState(name);
-        if (keeps(values, state.type, state.current.debtor))
-            kept.append(name);
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (keep[size_t(i)])
+            kept.append(input.at(i));
     }
     return kept;
 }

@@ -1,7 +1,11 @@
 #include "Search.h"
 
 #include "Catalogue.h"
+#include "ReadPool.h"
 #include "lexfold.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace search {
 
@@ -123,6 +127,22 @@ bool eachCandidate(qsizetype count, const Hooks &hooks, Visit visit)
     return true;
 }
 
+// How many records the type search reads ahead of the candidate it matches.
+constexpr qsizetype kReadAhead = 4096;
+
+// The facts of listed[from, to), read by several threads.
+std::vector<DiskFacts> readFactsOf(const Catalogue &catalogue, const QStringList &listed, qsizetype from,
+                                   qsizetype to)
+{
+    std::vector<DiskFacts> facts(size_t(to - from));
+    readpool::forEachChunk(to - from, readpool::chunkSizeFor(to - from),
+                           [&](qsizetype, qsizetype begin, qsizetype end) {
+                               for (qsizetype k = begin; k < end; ++k)
+                                   facts[size_t(k)] = readFacts(catalogue, listed.at(from + k));
+                           });
+    return facts;
+}
+
 } // namespace
 
 Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates, const Hooks &hooks)
@@ -161,15 +181,30 @@ Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates,
         });
         break;
     }
-    case Mode::Type:
-        out.stopped = !eachCandidate(candidates.listed.size(), hooks, [&](qsizetype i) {
-            const QString &name = candidates.listed.at(i);
-            const DiskFacts facts = readFacts(catalogue, name);
+    case Mode::Type: {
+        // The records are read ahead a block at a time by several threads; the match with the
+        // query as it stands and the events after each candidate stay here, in list order. A
+        // change the program makes meanwhile (a command run from those events) has the rest
+        // of the block read again, so every record is read as it is when its turn comes.
+        const QStringList &listed = candidates.listed;
+        std::vector<DiskFacts> ahead;
+        qsizetype aheadFrom = 0, aheadTo = 0;
+        quint64 readAt = 0;
+        out.stopped = !eachCandidate(listed.size(), hooks, [&](qsizetype i) {
+            if (i >= aheadTo || PathResolver::changeCount() != readAt) {
+                aheadFrom = i;
+                aheadTo = std::min(listed.size(), i + kReadAhead);
+                readAt = PathResolver::changeCount();
+                ahead = readFactsOf(catalogue, listed, aheadFrom, aheadTo);
+            }
+            const QString &name = listed.at(i);
+            const DiskFacts &facts = ahead[size_t(i - aheadFrom)];
             if (matcher.matches(query(), facts.type))
                 add(ResultRow{name, facts.type, facts.debtor, QString()});
             report(hooks, int(i));
         });
         break;
+    }
     case Mode::Debtor:
         out.stopped = !eachCandidate(candidates.debtors.size(), hooks, [&](qsizetype i) {
             const DebtorRow &row = candidates.debtors.at(i);
@@ -179,26 +214,49 @@ Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates,
             report(hooks, int(i) + 1); // row numbers start below the header
         });
         break;
-    case Mode::Information:
-        // No events are let through here: the scan runs to its end.
-        for (qsizetype i = 0; i < candidates.listed.size(); ++i) {
-            const QString &name = candidates.listed.at(i);
-            const QStringList lines = catalogue.readInformationLines(name);
-            bool known = false;
+    case Mode::Information: {
+        // No events are let through here, so the query box cannot change while the scan runs:
+        // the query is read once. Several threads read the information files and match their
+        // lines, each chunk of the list into its own hits; the rows then come out disk by disk
+        // in list order, as one disk after the other would give them.
+        const QString text = query();
+        const QStringList &listed = candidates.listed;
+        struct Hit {
+            qsizetype index;
+            QStringList lines;
             DiskFacts facts;
-            for (const QString &line : lines) {
-                if (!matcher.matches(query(), line))
-                    continue;
-                if (!known) {
-                    facts = readFacts(catalogue, name);
-                    known = true;
+        };
+        const qsizetype chunkSize = readpool::chunkSizeFor(listed.size());
+        std::vector<std::vector<Hit>> chunks(size_t(readpool::chunkCount(listed.size(), chunkSize)));
+        readpool::forEachChunk(listed.size(), chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
+            Matcher own;
+            for (qsizetype i = begin; i < end; ++i) {
+                const QStringList lines = catalogue.readInformationLines(listed.at(i));
+                QStringList matched;
+                for (const QString &line : lines) {
+                    if (own.matches(text, line))
+                        matched.append(line);
                 }
-                add(ResultRow{name, facts.type, facts.debtor, line});
-                out.lastMatchedDisk = name;
+                if (!matched.isEmpty())
+                    chunks[size_t(chunk)].push_back(Hit{i, matched, readFacts(catalogue, listed.at(i))});
             }
-            report(hooks, int(i));
+        });
+        qsizetype i = 0;
+        for (const std::vector<Hit> &hits : chunks) {
+            for (const Hit &hit : hits) {
+                for (; i < hit.index; ++i)
+                    report(hooks, int(i));
+                for (const QString &line : hit.lines)
+                    add(ResultRow{listed.at(hit.index), hit.facts.type, hit.facts.debtor, line});
+                out.lastMatchedDisk = listed.at(hit.index);
+                report(hooks, int(i));
+                ++i;
+            }
         }
+        for (; i < listed.size(); ++i)
+            report(hooks, int(i));
         break;
+    }
     }
     return out;
 }

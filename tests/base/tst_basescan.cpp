@@ -43,11 +43,13 @@ private Q_SLOTS:
     void scanFindsRecordsWhateverTheirCase();
     void emptyCatalogue();
     void scanWithoutDisksFolder();
+    void manyRecordsComeOutAsReadOneByOne();
 
     void overdue_data();
     void overdue();
     void badDateDoesNotStopTheCheck();
     void warningTexts();
+    void hugeTextsAreQuotedShort();
 };
 
 void TestBaseScan::scanFillsBothTables()
@@ -111,6 +113,75 @@ void TestBaseScan::scanWithoutDisksFolder()
     QVERIFY(r.others.isEmpty());
 }
 
+// A catalogue of a few thousand disks of every kind, spread over many chunks of the parallel
+// read: the rows, their order and the overdue warnings must be those of reading the records
+// one after the other.
+void TestBaseScan::manyRecordsComeOutAsReadOneByOne()
+{
+    Fixture f;
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = (i % 2 ? u"Диск %1"_s : u"disk %1"_s).arg(i);
+        names << name;
+        const QString debtor = u"Должник %1"_s.arg(i % 37);
+        const QString until = i % 11 == 0 ? u"Бессрочно"_s : i % 13 == 0 ? u"когда-то"_s
+                                                                         : u"%1.12.2026"_s.arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        const QStringList lent{u"01.01.2026"_s, debtor, until};
+        const QStringList back{u"02.01.2026"_s, QString(), QString()};
+        switch (i % 7) {
+        case 0: // no record
+            break;
+        case 1:
+            f.writeLines(u"Disks/"_s + name + u".dat"_s, QStringList{u"CD"_s} + lent);
+            break;
+        case 2:
+            f.writeLines(u"Disks/"_s + name + u".dat"_s, QStringList{u"CD"_s} + lent + back);
+            break;
+        case 3:
+            f.writeLines(u"Disks/"_s + name + u".dat"_s,
+                         QStringList{u"Чужой"_s, u"Хозяин %1"_s.arg(i % 5), u"DVD"_s, QString(), QString(), QString()});
+            break;
+        case 4:
+            f.writeLines(u"Disks/"_s + name + u".dat"_s,
+                         QStringList{u"Чужой"_s, u"Хозяин"_s, u"DVD-R"_s, QString(), QString(), QString()} + lent);
+            break;
+        case 5: // spelt in other letter case on disk: found through the case-blind look-up
+            f.writeLines(u"Disks/"_s + name.toUpper() + u".dat"_s, QStringList{u"MP3"_s} + lent);
+            break;
+        case 6:
+            f.writeLines(u"Disks/"_s + name + u".dat"_s, {u"CD"_s});
+            break;
+        }
+    }
+    const Catalogue catalogue(f.root());
+
+    QList<DebtorRow> debtors;
+    QList<OthersRow> others;
+    const PathResolver::ReadRun run; // the misses list the fresh folder once
+    for (const QString &name : std::as_const(names)) {
+        const RecordState s = catalogue.readRecordState(name);
+        const LendingEntry c = s.isLent() ? s.current : LendingEntry{};
+        if (s.others)
+            others.append(OthersRow{name, s.owner, s.type, c.debtor, c.given, c.until});
+        if (s.isLent())
+            debtors.append(DebtorRow{c.debtor, name, c.given, c.until});
+    }
+    QVERIFY(debtors.size() > 1000);
+    QVERIFY(others.size() > 500);
+
+    for (int run = 0; run < 3; ++run) {
+        const BaseScanResult r = scanBase(catalogue, names);
+        QCOMPARE(debtorCells(r.debtors), debtorCells(debtors));
+        QCOMPARE(othersCells(r.others), othersCells(others));
+        QStringList expected, seen;
+        for (const OverdueWarning &w : overdueLoans(debtors, kToday))
+            expected << w.text();
+        for (const OverdueWarning &w : overdueLoans(r.debtors, kToday))
+            seen << w.text();
+        QCOMPARE(seen, expected);
+    }
+}
+
 void TestBaseScan::overdue_data()
 {
     QTest::addColumn<QString>("until");
@@ -166,6 +237,25 @@ void TestBaseScan::warningTexts()
     QCOMPARE(overdue.text(), u"Иван Петров должен вернуть диск  Диск 1 "_s); // joined as they are
     const OverdueWarning bad{OverdueWarning::Kind::NotADate, u"Ivanov"_s, u"Игра"_s, u"31.02.2026"_s};
     QCOMPARE(bad.text(), u"Срок возврата диска «Игра» записан не датой: «31.02.2026». Проверьте запись диска."_s);
+}
+
+void TestBaseScan::hugeTextsAreQuotedShort()
+{
+    // A hand-edited record with a mebibyte in its until and debtor lines: the box quotes a
+    // line's worth of each, not the whole text.
+    Fixture f;
+    const QString huge(1 << 20, u'ж');
+    f.writeLines(u"Disks/Игра.dat"_s, {u"CD"_s, u"01.01.2026"_s, u"Иван"_s, huge});
+    f.writeLines(u"Disks/Фильм.dat"_s, {u"CD"_s, u"01.01.2026"_s, huge, u"01.01.2026"_s});
+    Catalogue c(f.root());
+    const QList<OverdueWarning> warnings = overdueLoans(scanBase(c, {u"Игра"_s, u"Фильм"_s}).debtors, kToday);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.at(0).kind, OverdueWarning::Kind::NotADate);
+    QCOMPARE(warnings.at(0).until, huge); // the row keeps the text, only the box cuts it
+    for (const OverdueWarning &w : warnings) {
+        QVERIFY2(w.text().size() < 300, qPrintable(QString::number(w.text().size())));
+        QVERIFY(w.text().contains(QString(100, u'ж') + u"…"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBaseScan)

@@ -121,6 +121,10 @@ void TestDiskName::indexIn()
     QCOMPARE(diskname::indexIn(list, u"two"_s), -1);
     QCOMPARE(diskname::indexIn(list, u"елка"_s), -1);
     QCOMPARE(diskname::indexIn({}, u"x"_s), -1);
+    // The entry spelt as chosen wins over an earlier one that differs in case only.
+    QCOMPARE(diskname::indexIn(list, u"ONE"_s), 2);
+    QCOMPARE(diskname::indexIn(list, u"one"_s), 0);
+    QCOMPARE(diskname::indexIn({u"abc"_s, u"x"_s, u"ABC"_s, u"ABC"_s}, u"ABC"_s), 2);
 }
 
 void TestDiskName::messages()

@@ -246,10 +246,20 @@ void TestDiskRecord::withClearedHistory_data()
     QTest::newRow("another's lent and taken back (twelve lines)")
         << head + start + entry(1) + entry(2) << head + entry(2);
     QTest::newRow("empty record") << QStringList() << QStringList();
-    // Not a whole number of entries: the line at count - 4 goes, as ever.
+    // Not a whole number of entries: the last entry as the readers count it stays whole,
+    // its missing lines written out empty, so the disk stays lent as it was.
     QTest::newRow("own, last entry cut short")
         << QStringList{u"CD"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}
-        << QStringList{u"CD"_s, u"c"_s, u"d"_s, u"e"_s};
+        << QStringList{u"CD"_s, u"d"_s, u"e"_s, QString()};
+    QTest::newRow("own, last entry only a date")
+        << QStringList{u"CD"_s} + entry(1) + entry(2) + QStringList{u"09.01.2004"_s}
+        << QStringList{u"CD"_s, u"09.01.2004"_s, QString(), QString()};
+    QTest::newRow("another's, until line missing")
+        << head + start + entry(1) + QStringList{u"02.01.2026"_s, u"Пётр"_s}
+        << head + QStringList{u"02.01.2026"_s, u"Пётр"_s, QString()};
+    QTest::newRow("short another's kept as it is")
+        << QStringList{u"Чужой"_s, u"Petrov"_s, u"DVD"_s, u"x"_s, u"y"_s}
+        << QStringList{u"Чужой"_s, u"Petrov"_s, u"DVD"_s, u"x"_s, u"y"_s};
 }
 
 void TestDiskRecord::withClearedHistory()
@@ -258,9 +268,15 @@ void TestDiskRecord::withClearedHistory()
     QFETCH(QStringList, expected);
     const QStringList cleared = ::withClearedHistory(lines);
     QCOMPARE(cleared, expected);
-    // The current state never changes for whole records.
-    if ((lines.size() - (lines.value(0) == kOthersMarker ? 3 : 1)) % 3 == 0)
-        QCOMPARE(parseRecordState(cleared).current, parseRecordState(lines).current);
+    // The state never changes, whole record or not, also once written out and read back.
+    const RecordState before = parseRecordState(lines);
+    const QByteArray written = textfile::joinLines(cleared).value_or(QByteArray());
+    for (const RecordState &after : {parseRecordState(cleared), parseRecordState(written.constData(), written.size())}) {
+        QCOMPARE(after.others, before.others);
+        QCOMPARE(after.owner, before.owner);
+        QCOMPARE(after.type, before.type);
+        QCOMPARE(after.current, before.current);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDiskRecord)

@@ -1,4 +1,5 @@
 // Bytes to lines and back: the line rules, plain reads, whole rewrites and appends.
+#include "FaultKit.h"
 #include "Fixture.h"
 #include "TextFile.h"
 
@@ -6,7 +7,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,33 +19,17 @@ Q_DECLARE_METATYPE(Status)
 
 namespace {
 
-// Lowers the largest file this process may write, so a write fails even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray bigList()
+{
+    QStringList names;
+    for (int i = 0; i < 1000; ++i)
+        names << u"Диск номер %1"_s.arg(i);
+    return textfile::joinLines(names).value_or(QByteArray());
 }
 
 } // namespace
@@ -67,10 +56,23 @@ private Q_SLOTS:
     void rewriteFailures();
     void failedRewriteKeepsOldFile();
     void rewriteOfForeignTextWritesNothing();
+    void shortWriteKeepsOldFile_data();
+    void shortWriteKeepsOldFile();
+    void longestNameCanBeRewritten();
+    void rewriteKeepsModeAndFollowsLinks();
+
+    void oddFilesNeverBlockNorFill_data();
+    void oddFilesNeverBlockNorFill();
+    void missingAndUnreadableAreTold();
 
     void appendAddsLinesOnly();
     void appendToMissingFileWritesNothing();
     void appendOfForeignTextWritesNothing();
+    void appendCutBackOnShortWrite_data();
+    void appendCutBackOnShortWrite();
+
+    void quotedTexts_data();
+    void quotedTexts();
 
     void statusMessages_data();
     void statusMessages();
@@ -297,6 +299,178 @@ void TestTextFile::appendOfForeignTextWritesNothing()
     QCOMPARE(f.bytes(u"Disks/a.dat"_s), QByteArray("CD\r\n"));
 }
 
+void TestTextFile::shortWriteKeepsOldFile_data()
+{
+    QTest::addColumn<int>("limit");
+    // The new list fits the write buffer of a buffered save file: only a checked flush sees
+    // that the disk is full.
+    QTest::newRow("nothing can be written") << 0;
+    QTest::newRow("a few bytes, then no more") << 100;
+    QTest::newRow("cut at 8 KiB") << 8192;
+}
+
+void TestTextFile::shortWriteKeepsOldFile()
+{
+    QFETCH(int, limit);
+    Fixture f;
+    const QByteArray old("Old\r\nlist\r\n");
+    f.writeBytes(u"Base.lst"_s, old);
+    const QByteArray list = bigList();
+    QVERIFY(list.size() > limit && list.size() < 16384);
+    Status s;
+    {
+        FileSizeLimit fileLimit{rlim_t(limit)};
+        QVERIFY(fileLimit.ok());
+        s = textfile::writeBytesAtomic(f.path(u"Base.lst"_s), list);
+    }
+    QCOMPARE(s.kind(), Status::Kind::WriteFailed);
+    QVERIFY2(s.reason().contains(u"слишком велик"_s), qPrintable(s.reason()));
+    QCOMPARE(f.bytes(u"Base.lst"_s), old);
+    QCOMPARE(filesIn(f.root()), QStringList{u"Base.lst"_s});
+}
+
+void TestTextFile::longestNameCanBeRewritten()
+{
+    // Every name that can be created can be rewritten: the new copy is not named after it.
+    Fixture f;
+    for (const QString &stem : {QString(251, u'x'), QString(125, u'ё') + u"a"_s}) {
+        const QString p = f.path(u"Disks/"_s + stem + u".dat"_s);
+        QCOMPARE(QFile::encodeName(stem + u".dat"_s).size(), 255);
+        QVERIFY(textfile::writeBytesAtomic(p, QByteArray("CD\r\n")).isOk());
+        const Status again = textfile::writeBytesAtomic(p, QByteArray("DVD\r\n"));
+        QVERIFY2(again.isOk(), qPrintable(again.message()));
+        QCOMPARE(f.bytes(u"Disks/"_s + stem + u".dat"_s), QByteArray("DVD\r\n"));
+    }
+    QCOMPARE(filesIn(f.path(u"Disks"_s)).size(), 2);
+}
+
+void TestTextFile::rewriteKeepsModeAndFollowsLinks()
+{
+    Fixture f;
+    f.writeBytes(u"real.lst"_s, QByteArray("a\r\n"));
+    QCOMPARE(::chmod(QFile::encodeName(f.path(u"real.lst"_s)).constData(), 0640), 0);
+    QVERIFY(QFile::link(f.path(u"real.lst"_s), f.path(u"Type.lst"_s)));
+    QVERIFY(textfile::writeBytesAtomic(f.path(u"Type.lst"_s), QByteArray("b\r\n")).isOk());
+    QVERIFY(QFileInfo(f.path(u"Type.lst"_s)).isSymLink());
+    QCOMPARE(f.bytes(u"real.lst"_s), QByteArray("b\r\n"));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(f.path(u"real.lst"_s)).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+}
+
+void TestTextFile::oddFilesNeverBlockNorFill_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << u"fifo"_s << u"не обычный файл"_s;
+    QTest::newRow("FIFO with a writer") << u"fifo+writer"_s << u"не обычный файл"_s;
+    QTest::newRow("link to an endless device") << u"zero"_s << u"не обычный файл"_s;
+    QTest::newRow("folder") << u"folder"_s << u"папка"_s;
+    QTest::newRow("loop of links") << u"loop"_s << u"круг"_s;
+}
+
+void TestTextFile::oddFilesNeverBlockNorFill()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Fixture f;
+    const QString p = f.path(u"Disks/x.dat"_s);
+    const QByteArray native = QFile::encodeName(p);
+    int writer = -1;
+    if (kind.startsWith(u"fifo"_s)) {
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+        if (kind.endsWith(u"writer"_s))
+            writer = ::open(native.constData(), O_RDWR | O_NONBLOCK); // never sends anything
+    } else if (kind == u"zero"_s) {
+        QVERIFY(QFile::link(u"/dev/zero"_s, p));
+    } else if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkpath(p));
+    } else {
+        QVERIFY(QFile::link(p, p));
+    }
+
+    QVERIFY2(finishesInChild([&] { return !textfile::readBytes(p); }), "the read blocked or did not fail");
+    QVERIFY2(finishesInChild([&] { return !textfile::appendLines(p, {u"a"_s}).isOk(); }),
+             "the append blocked or went through");
+    const textfile::FileRead read = textfile::readFile(p);
+    QVERIFY(read.failed());
+    QVERIFY2(read.reason.contains(reason), qPrintable(read.reason));
+    QVERIFY(read.bytes.isEmpty());
+
+    // A whole rewrite never puts a file in its place.
+    const Status s = textfile::writeBytesAtomic(p, QByteArray("CD\r\n"));
+    QCOMPARE(s.kind(), Status::Kind::WriteFailed);
+    const QFileInfo after(p);
+    QCOMPARE(after.isSymLink(), kind == u"zero"_s || kind == u"loop"_s);
+    QCOMPARE(after.isDir(), kind == u"folder"_s);
+    QCOMPARE(filesIn(f.path(u"Disks"_s)).size(), kind == u"folder"_s ? 0 : 1);
+    if (writer >= 0)
+        ::close(writer);
+}
+
+void TestTextFile::missingAndUnreadableAreTold()
+{
+    Fixture f;
+    QCOMPARE(textfile::readFile(f.path(u"none.lst"_s)).outcome, textfile::FileRead::Outcome::Missing);
+    QCOMPARE(textfile::readFile(f.path(u"none/x.lst"_s)).outcome, textfile::FileRead::Outcome::Missing);
+    QCOMPARE(textfile::readFile(f.path(QString(300, u'x'))).outcome, textfile::FileRead::Outcome::Missing);
+    f.writeBytes(u"Base.lst"_s, QByteArray("a\r\n"));
+    QCOMPARE(textfile::readFile(f.path(u"Base.lst/x"_s)).outcome, textfile::FileRead::Outcome::Missing);
+    const textfile::FileRead read = textfile::readFile(f.path(u"Base.lst"_s));
+    QVERIFY(read.isRead());
+    QCOMPARE(read.bytes, QByteArray("a\r\n"));
+}
+
+void TestTextFile::appendCutBackOnShortWrite_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("room for a few bytes") << 5;
+    QTest::newRow("room for all but the last break") << 25;
+}
+
+void TestTextFile::appendCutBackOnShortWrite()
+{
+    QFETCH(int, room);
+    Fixture f;
+    const QByteArray before("CD\r\n01.02.2004\r\nIvanov\r\n\xC1\xE5\xF1\xF1\xF0\xEE\xF7\xED\xEE\r\n");
+    f.writeBytes(u"Disks/a.dat"_s, before);
+    const QString p = f.path(u"Disks/a.dat"_s);
+    const QStringList takeBack{u"05.02.2004"_s, QString(), QString()}; // 16 bytes
+    const QStringList give{u"06.02.2004"_s, u"Petrov"_s, u"07.02.2004"_s}; // 32 bytes
+    Status s;
+    {
+        FileSizeLimit limit(rlim_t(before.size() + room));
+        QVERIFY(limit.ok());
+        s = textfile::appendLines(p, give);
+    }
+    QCOMPARE(s.kind(), Status::Kind::WriteFailed);
+    QVERIFY2(s.reason().contains(u"слишком велик"_s), qPrintable(s.reason()));
+    QCOMPARE(f.bytes(u"Disks/a.dat"_s), before);
+    // The next append lands where the failed one would have: the entries stay in threes.
+    QVERIFY(textfile::appendLines(p, takeBack).isOk());
+    QCOMPARE(f.bytes(u"Disks/a.dat"_s), before + "05.02.2004\r\n\r\n\r\n");
+}
+
+void TestTextFile::quotedTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("short") << u"12.13.2026"_s << u"12.13.2026"_s;
+    QTest::newRow("at the limit") << QString(100, u'д') << QString(100, u'д');
+    QTest::newRow("over") << QString(101, u'д') << QString(100, u'д') + u"…"_s;
+    QTest::newRow("a mebibyte") << QString(1 << 20, u'x') << QString(100, u'x') + u"…"_s;
+    QTest::newRow("never half a character")
+        << QString(99, u'x') + u"😀😀"_s << QString(99, u'x') + u"…"_s;
+}
+
+void TestTextFile::quotedTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(textfile::quoted(text), expected);
+}
+
 void TestTextFile::statusMessages_data()
 {
     QTest::addColumn<Status>("status");
@@ -314,6 +488,10 @@ void TestTextFile::statusMessages_data()
     QTest::newRow("not readable")
         << Status::failed(Status::Kind::NotReadable, u"KV.cfg"_s, u"нет прав доступа"_s)
         << u"Не удалось прочитать файл «KV.cfg»: нет прав доступа."_s;
+    QTest::newRow("not overwritten")
+        << Status::failed(Status::Kind::NotOverwritten, u"Base.lst"_s, u"ошибка ввода-вывода"_s)
+        << u"Не удалось прочитать файл «Base.lst»: ошибка ввода-вывода. Файл оставлен как есть, "
+           "изменения в него не записаны."_s;
 }
 
 void TestTextFile::statusMessages()

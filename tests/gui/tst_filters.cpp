@@ -117,6 +117,41 @@ private Q_SLOTS:
         QCOMPARE(filters::applyAll(h.catalogue, h.main().baseList(), entries), shown);
     }
 
+    // Thousands of disks, read by several threads in chunks: each pass keeps what a test of
+    // one record after the other keeps, in input order, and the next pass narrows that.
+    void manyDisksKeptInInputOrder()
+    {
+        Fixture f;
+        QStringList names;
+        for (int i = 0; i < 3000; ++i) {
+            const QString name = u"Диск %1"_s.arg(i);
+            names << name;
+            const QString type = i % 3 == 0 ? u"CD"_s : i % 3 == 1 ? u"CD-R"_s : u"DVD"_s;
+            if (i % 10 == 9)
+                continue; // no record: kept by no filter
+            QStringList lines{type};
+            if (i % 4 == 0)
+                lines << u"01.12.2026"_s << (i % 8 == 0 ? u"Anna"_s : u"Oleg"_s) << u"Бессрочно"_s;
+            f.writeLines(u"Disks/"_s + name + u".dat"_s, lines);
+        }
+        const Catalogue catalogue(f.root());
+        const QStringList entries{u"+|Kind=CD|"_s, u"+|Dolg=Anna|"_s};
+        QStringList expected = names;
+        for (const QString &entry : entries) {
+            const filters::EntryValues values = filters::parseEntry(entry);
+            QStringList kept;
+            for (const QString &name : std::as_const(expected)) {
+                const RecordState state = catalogue.readRecordState(name);
+                if (filters::keeps(values, state.type, state.current.debtor))
+                    kept << name;
+            }
+            QCOMPARE(filters::applyPass(catalogue, expected, values), kept);
+            expected = kept;
+        }
+        QVERIFY(expected.size() > 100);
+        QCOMPARE(filters::applyAll(catalogue, names, entries), expected);
+    }
+
     void filterMenusDriveTheList()
     {
         ProgramHarness h;

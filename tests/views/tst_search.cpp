@@ -2,6 +2,7 @@
 // the message for no match, the progress bar, the popup menu, and searches that meet a
 // second press, a closed window or a destroyed one.
 #include "Catalogue.h"
+#include "ShortString.h"
 #include "ProgramHarness.h"
 #include "Search.h"
 #include "SearchWindow.h"
@@ -117,6 +118,9 @@ private Q_SLOTS:
     void queryAndCandidateAreCutAt255();
     void progressMaximum_data();
     void progressMaximum();
+    void manyCandidatesAsReadOneByOne_data();
+    void manyCandidatesAsReadOneByOne();
+    void typeSearchReadsARecordChangedDuringIt();
 
     void modesSetCaptionAndList();
     void unreadableListKeepsTheOldOne();
@@ -227,6 +231,100 @@ void TestSearch::queryAndCandidateAreCutAt255()
     const search::Outcome out =
         search::run(catalogue, Mode::Information, {{u"Длинный"_s}, 1, {}, {}}, hooks);
     QCOMPARE(out.found, found ? 1 : 0);
+}
+
+// More disks than one read-ahead block, read by several threads: the rows, their order and
+// the progress positions are those of reading one disk after the other.
+void TestSearch::manyCandidatesAsReadOneByOne_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("type") << Mode::Type << u"dvd"_s;
+    QTest::newRow("information") << Mode::Information << u"песня 7"_s;
+}
+
+void TestSearch::manyCandidatesAsReadOneByOne()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, query);
+    Fixture f;
+    QStringList names;
+    for (int i = 0; i < 9000; ++i) {
+        const QString name = u"Диск %1"_s.arg(i);
+        names << name;
+        if (i % 9 == 4)
+            continue; // no record, no information
+        if (i % 5 == 0)
+            f.writeLines(u"Disks/"_s + name + u".dat"_s,
+                         {u"Чужой"_s, u"Олег"_s, i % 2 ? u"DVD-R"_s : u"CD"_s, QString(), QString(), QString(),
+                          u"01.12.2026"_s, u"Петров"_s, u"Бессрочно"_s});
+        else
+            f.writeLines(u"Disks/"_s + name + u".dat"_s, {i % 3 ? u"DVD"_s : u"CD"_s});
+        if (i % 4 == 1)
+            f.writeLines(u"Disks/"_s + name + u".ext"_s,
+                         {u"Песня %1"_s.arg(i % 100), u"Ещё песня %1"_s.arg(i % 70), u"Конец"_s});
+    }
+    Catalogue catalogue(f.root());
+
+    Rows expected;
+    QList<int> expectedProgress;
+    const PathResolver::ReadRun run;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const RecordState state = catalogue.readRecordState(names.at(i));
+        if (mode == Mode::Type && lexfold::matches(query, state.type))
+            expected << QStringList{names.at(i), state.type, state.current.debtor};
+        if (mode == Mode::Information) {
+            for (const QString &line : catalogue.readInformationLines(names.at(i))) {
+                if (lexfold::matches(query, line))
+                    expected << QStringList{names.at(i), state.type, state.current.debtor, line};
+            }
+        }
+        expectedProgress << int(i);
+    }
+    QVERIFY(expected.size() > 100);
+
+    Rows rows;
+    QList<int> progress;
+    search::Hooks hooks;
+    hooks.query = [&] { return query; };
+    hooks.found = [&](const search::ResultRow &r) { rows << r.cells(mode == Mode::Information); };
+    hooks.progress = [&](int position) { progress << position; };
+    const search::Outcome out = search::run(catalogue, mode, {names, names.size(), {}, {}}, hooks);
+    QCOMPARE(rows, expected);
+    QCOMPARE(out.found, int(expected.size()));
+    QCOMPARE(progress, expectedProgress);
+    QCOMPARE(out.lastMatchedDisk, mode == Mode::Information ? expected.last().first() : QString());
+}
+
+// The type search reads records ahead of the candidate it matches; a record that a command
+// run from the events of the search changes is read as it is when its turn comes.
+void TestSearch::typeSearchReadsARecordChangedDuringIt()
+{
+    Fixture f;
+    QStringList names;
+    for (int i = 0; i < 6000; ++i) {
+        names << u"Диск %1"_s.arg(i);
+        f.writeLines(u"Disks/"_s + names.last() + u".dat"_s, {u"CD"_s});
+    }
+    Catalogue catalogue(f.root());
+    const QList<qsizetype> changed{1, 2500, 4095, 4096, 5999};
+    qsizetype candidate = 0;
+    QStringList found;
+    search::Hooks hooks;
+    hooks.query = [] { return u"DVD"_s; };
+    hooks.found = [&](const search::ResultRow &r) { found << r.disk; };
+    hooks.step = [&] {
+        // After candidate k the record of candidate k + 1 becomes a DVD.
+        if (changed.contains(candidate + 1))
+            catalogue.writeRecordLines(names.at(candidate + 1), {u"DVD"_s});
+        ++candidate;
+        return true;
+    };
+    search::run(catalogue, Mode::Type, {names, names.size(), {}, {}}, hooks);
+    QStringList expected;
+    for (qsizetype k : changed)
+        expected << names.at(k);
+    QCOMPARE(found, expected);
 }
 
 void TestSearch::progressMaximum_data()

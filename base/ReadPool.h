@@ -1,0 +1,29 @@
+// A few threads that read many files at once. The work is cut into chunks; each chunk
+// writes only its own results, and the caller puts them together in order afterwards, so
+// what comes out does not depend on which thread read what.
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace readpool {
+
+// How many threads a pass uses, the calling one included: the processors this process may
+// run on, at most 16 (beyond that the kernel's path look-ups in one folder gain nothing).
+int threadCount();
+
+// The chunks [0, chunkSize), [chunkSize, 2 chunkSize), ... covering [0, count).
+qsizetype chunkCount(qsizetype count, qsizetype chunkSize);
+
+// Calls work(chunk, begin, end) once for every chunk, spread over the pool's threads and
+// the calling thread, and returns when all are done. A call from inside work runs its
+// chunks on the calling thread alone.
+void forEachChunk(qsizetype count, qsizetype chunkSize,
+                  const std::function<void(qsizetype chunk, qsizetype begin, qsizetype end)> &work);
+
+// A chunk size that gives every thread several chunks, so that one slow file does not
+// hold the others up, and keeps chunks big enough that handing them out costs nothing.
+qsizetype chunkSizeFor(qsizetype count);
+
+} // namespace readpool

@@ -1,0 +1,88 @@
+// The pool that spreads record reads over several threads: every index once, chunk by chunk.
+#include "ReadPool.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class TestReadPool : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyIndexOnceInItsChunk_data();
+    void everyIndexOnceInItsChunk();
+    void passesOneAfterAnother();
+    void aPassInsideAPassRunsOnItsThread();
+};
+
+void TestReadPool::everyIndexOnceInItsChunk_data()
+{
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<qsizetype>("chunkSize");
+    QTest::newRow("nothing") << qsizetype(0) << qsizetype(16);
+    QTest::newRow("one") << qsizetype(1) << qsizetype(16);
+    QTest::newRow("less than a chunk") << qsizetype(15) << qsizetype(16);
+    QTest::newRow("exactly two chunks") << qsizetype(32) << qsizetype(16);
+    QTest::newRow("a short last chunk") << qsizetype(10001) << qsizetype(64);
+    QTest::newRow("chunks of one") << qsizetype(500) << qsizetype(1);
+    QTest::newRow("zero chunk size is one") << qsizetype(40) << qsizetype(0);
+}
+
+void TestReadPool::everyIndexOnceInItsChunk()
+{
+    QFETCH(qsizetype, count);
+    QFETCH(qsizetype, chunkSize);
+    const qsizetype size = std::max<qsizetype>(1, chunkSize);
+    std::vector<int> seen(size_t(count), 0);
+    std::vector<int> chunkSeen(size_t(readpool::chunkCount(count, size)), 0);
+    bool boundsRight = true;
+    std::atomic<int> calls{0};
+    readpool::forEachChunk(count, chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
+        ++calls;
+        ++chunkSeen[size_t(chunk)];
+        if (begin != chunk * size || end != std::min(count, begin + size) || begin >= end)
+            boundsRight = false; // each chunk writes only its own flag, so no race here
+        for (qsizetype i = begin; i < end; ++i)
+            ++seen[size_t(i)];
+    });
+    QVERIFY(boundsRight);
+    QCOMPARE(calls.load(), int(chunkSeen.size()));
+    QVERIFY(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }));
+    QVERIFY(std::all_of(chunkSeen.begin(), chunkSeen.end(), [](int n) { return n == 1; }));
+}
+
+void TestReadPool::passesOneAfterAnother()
+{
+    // The threads go back to waiting after a pass and take the next one whole.
+    for (int pass = 0; pass < 200; ++pass) {
+        const qsizetype count = 1 + pass * 7;
+        std::vector<int> seen(size_t(count), 0);
+        readpool::forEachChunk(count, 3, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                seen[size_t(i)] += pass + 1;
+        });
+        QVERIFY2(std::all_of(seen.begin(), seen.end(), [pass](int n) { return n == pass + 1; }),
+                 qPrintable(QString::number(pass)));
+    }
+}
+
+void TestReadPool::aPassInsideAPassRunsOnItsThread()
+{
+    std::vector<int> inner(64 * 10, 0);
+    std::atomic<bool> sameThread{true};
+    readpool::forEachChunk(64, 1, [&](qsizetype chunk, qsizetype, qsizetype) {
+        const std::thread::id outer = std::this_thread::get_id();
+        readpool::forEachChunk(10, 1, [&](qsizetype, qsizetype begin, qsizetype) {
+            if (std::this_thread::get_id() != outer)
+                sameThread = false;
+            ++inner[size_t(chunk * 10 + begin)];
+        });
+    });
+    QVERIFY(sameThread);
+    QVERIFY(std::all_of(inner.begin(), inner.end(), [](int n) { return n == 1; }));
+}
+
+QTEST_GUILESS_MAIN(TestReadPool)
+#include "tst_readpool.moc"
