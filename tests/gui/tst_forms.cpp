@@ -55,24 +55,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("clientSize");
         QTest::addColumn<QStringList>("tabOrder");
+        QTest::addColumn<QStringList>("hidden"); // picture places and the like, shown later
         QTest::newRow("add own") << u"Form2"_s << QSize(217, 153)
                                  << QStringList{u"Edit1"_s, u"ComboBox1"_s, u"CheckBox1"_s, u"Button1"_s,
-                                                u"Button2"_s};
+                                                u"Button2"_s}
+                                 << QStringList{u"ADDImage"_s, u"add_ok"_s, u"Add_cancel"_s};
         QTest::newRow("give") << u"Form3"_s << QSize(262, 170)
                               << QStringList{u"DateTimePicker"_s, u"CheckBox1"_s, u"ComboBox1"_s,
-                                             u"Button1"_s, u"Button2"_s};
+                                             u"Button1"_s, u"Button2"_s}
+                              << QStringList{u"GiveImage"_s, u"give_ok"_s, u"give_cancel"_s};
         QTest::newRow("history") << u"Form4"_s << QSize(281, 225)
-                                 << QStringList{u"ListBox1"_s, u"Button1"_s};
+                                 << QStringList{u"ListBox1"_s, u"Button1"_s}
+                                 << QStringList{u"HistoryImage"_s, u"History_close"_s};
         QTest::newRow("add another's") << u"Form7"_s << QSize(201, 177)
                                        << QStringList{u"Edit1"_s, u"ComboBox1"_s, u"ComboBox2"_s,
-                                                      u"Button1"_s, u"Button2"_s};
+                                                      u"Button1"_s, u"Button2"_s}
+                                       << QStringList{u"ADDOtherImage"_s, u"other_add"_s, u"Other_cancel"_s};
         QTest::newRow("information") << u"Form11"_s << QSize(225, 185)
-                                     << QStringList{u"Listbox1"_s, u"Button1"_s, u"Button2"_s};
+                                     << QStringList{u"Listbox1"_s, u"Button1"_s, u"Button2"_s}
+                                     << QStringList{u"ExtImage"_s, u"info_save"_s, u"info_cancel"_s};
         // The new name's field comes last, as it was placed last over the rename button.
         QTest::newRow("edit") << u"Form14"_s << QSize(185, 196)
                               << QStringList{u"ComboBox1"_s, u"Button1"_s, u"Button2"_s, u"Button3"_s,
-                                             u"Button4"_s, u"Edit1"_s};
-        QTest::newRow("main window") << u"Form1"_s << QSize(417, 225) << QStringList{};
+                                             u"Button4"_s, u"Edit1"_s}
+                              << QStringList{u"Edit1"_s};
+        QTest::newRow("main window") << u"Form1"_s << QSize(417, 225) << QStringList{}
+                                     << QStringList{u"DiskBoxImage"_s, u"InfoImage"_s, u"Image1"_s,
+                                                    u"Panel1"_s, u"Button1"_s, u"Button2"_s, u"Button3"_s,
+                                                    u"Button4"_s, u"Button5"_s, u"Button6"_s};
     }
 
     void formsAsDrawn()
@@ -80,6 +90,7 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(QSize, clientSize);
         QFETCH(QStringList, tabOrder);
+        QFETCH(QStringList, hidden);
         ProgramHarness h;
         h.start();
         QWidget *w = topLevel(window);
@@ -98,6 +109,9 @@ private Q_SLOTS:
             const bool panel = QByteArray(c->metaObject()->className()) == "QWidget";
             if (!panel)
                 QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+            // Panels' buttons count as shown: the panel decides.
+            const bool shown = c->isVisibleTo(c->parentWidget());
+            QVERIFY2(shown != hidden.contains(c->objectName()), qPrintable(c->objectName()));
         }
 
         // Tab from each control reaches the next one of the list before any other control.
