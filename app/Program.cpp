@@ -33,6 +33,15 @@ QIcon programIcon()
 
 } // namespace
 
+bool claimCatalogueFolder(Services &services)
+{
+    const QString folder = services.catalogue.root();
+    if (services.catalogue.folderLock().take(folder) != FolderLock::Outcome::HeldByAnother)
+        return true; // a folder where no lock can be made cannot be written either
+    services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), FolderLock::heldMessage(folder));
+    return false;
+}
+
 Program::Program(Services &services) : m_services(services)
 {
     QGuiApplication::setWindowIcon(programIcon());

@@ -20,6 +20,10 @@ class TForm13;
 class TForm14;
 class TForm15;
 
+// Takes the catalogue folder for this run. When another copy of the program has it open, says
+// so in a box and returns false: the program then ends before it writes anything.
+bool claimCatalogueFolder(Services &services);
+
 class Program {
 public:
     explicit Program(Services &services);

@@ -38,6 +38,9 @@ int main(int argc, char *argv[])
     SystemClock clock;
     Services services{catalogue, prompts, sounds, launcher, clock};
 
+    // A second copy on the same folder would overwrite the first one's changes.
+    if (!claimCatalogueFolder(services))
+        return 1;
     services.reportWrite(catalogue.ensureDisksFolder());
 
     Program program(services);

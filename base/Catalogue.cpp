@@ -65,7 +65,8 @@ struct Catalogue::UnreadFiles {
 };
 
 Catalogue::Catalogue(const QString &rootDir)
-    : m_resolver(rootDir), m_unread(std::make_shared<UnreadFiles>())
+    : m_resolver(rootDir), m_unread(std::make_shared<UnreadFiles>()),
+      m_folderLock(std::make_shared<FolderLock>())
 {
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DiskRecord.h"
+#include "FolderLock.h"
 #include "PathResolver.h"
 #include "Status.h"
 
@@ -75,6 +76,10 @@ public:
     QStringList readInformationLines(const QString &disk) const;
     Status writeInformation(const QString &disk, const QString &text) const;
 
+    // The lock this copy holds on its catalogue folder (none until taken). The start takes it
+    // on the working folder; a move of the catalogue to another folder takes it there first.
+    FolderLock &folderLock() const { return *m_folderLock; }
+
     // Whether a file of the folder was found unreadable in this run (absolute path).
     bool isKeptUnread(const QString &absolutePath) const;
 
@@ -86,4 +91,5 @@ private:
 
     PathResolver m_resolver;
     std::shared_ptr<UnreadFiles> m_unread;
+    std::shared_ptr<FolderLock> m_folderLock;
 };

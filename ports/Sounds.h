@@ -1,6 +1,8 @@
 // Event sounds by number.
 #pragma once
 
+#include <QtGlobal>
+
 namespace EventSound {
 enum : int {
     Run = 1, Exit = 2, Ok = 3, Cancel = 4, DiskAdd = 5, DiskGive = 6, DiskGet = 7,
@@ -12,4 +14,8 @@ class Sounds {
 public:
     virtual ~Sounds() = default;
     virtual void play(int event) = 0;
+    // For the exit wait: where the last sound is and how long it is, in milliseconds; the
+    // position is below the length while it plays. -1 when they cannot be read.
+    virtual qint64 position() const { return -1; }
+    virtual qint64 length() const { return -1; }
 };

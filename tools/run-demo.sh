@@ -11,6 +11,9 @@ if [ ! -d "$demo" ]; then
   echo "Demo catalogue copied to $demo"
 fi
 exe=$(cd "$build/bin" && pwd)/kelvaro
+# The export plug-in is built with the program; the demo's descriptor starts it from here.
+mkdir -p "$demo/Plugins/Export"
+ln -sfn "$(cd "$build/bin" && pwd)/kelvaro-export" "$demo/Plugins/Export/kelvaro-export"
 cd "$demo"
 # The demo's dates are written day.month.year, as on a Russian system.
 export LC_TIME=${KELVARO_DEMO_LC_TIME:-ru_RU.UTF-8}

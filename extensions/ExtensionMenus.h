@@ -1,0 +1,40 @@
+// The menu items that sound themes and plug-ins add to the main window.
+#pragma once
+
+#include "PluginDescriptor.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace extensionmenus {
+
+// "Звуковые схемы": one item per theme, captioned as listed; shown from two items on.
+QList<QAction *> fillThemeMenu(QMenu *N30, const QStringList &themes,
+                               const std::function<void(const QString &theme)> &choose);
+
+// The six places descriptor entries go to.
+struct PluginPlaces {
+    QMenu *DiskPopupMenu = nullptr;
+    QMenu *N6 = nullptr;  // "Плагины"
+    QMenuBar *bar = nullptr;
+    QMenu *N1 = nullptr;  // "&Диск"
+    QMenu *N23 = nullptr; // "&Окно"
+    QMenu *N20 = nullptr; // "Опции"
+};
+
+// Appends each entry at the end of its place, caption as written, the command kept with the
+// item; a "Plugins" entry shows "Плагины". launch gets the entry's command.
+QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
+                                     const std::function<void(const QString &command)> &launch);
+
+// Folder plug-ins under "Плагины", shown when at least one is added.
+QList<QAction *> appendFolderPlugins(QMenu *N6, const QStringList &items,
+                                     const std::function<void(const QString &item)> &launch);
+
+} // namespace extensionmenus

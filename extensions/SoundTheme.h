@@ -1,0 +1,47 @@
+// Sound themes: the folders under Sound, the active one remembered in Sound/Theme.dat.
+#pragma once
+
+#include "Status.h"
+
+#include <QString>
+#include <QStringList>
+
+class Catalogue;
+
+inline const QString kSoundFolder = QStringLiteral("Sound");
+inline const QString kThemeFile = QStringLiteral("Sound/Theme.dat");
+
+struct SoundTheme {
+    QString SoundThemeName;
+    QString SoundFileExt; // ".wav": appended to every event name
+
+    bool operator==(const SoundTheme &o) const
+    {
+        return SoundThemeName == o.SoundThemeName && SoundFileExt == o.SoundFileExt;
+    }
+};
+
+namespace soundtheme {
+
+// The event's name ("Click" for 12), empty for a number that plays nothing (10, 11, ...).
+QString eventName(int event);
+
+// "Sound/<theme>/<event><ext>", relative to the data folder; empty when the event has no name.
+QString eventFile(const SoundTheme &theme, int event);
+
+// Line 1 and line 2 of Sound/Theme.dat; a missing file or line reads as empty.
+SoundTheme load(const Catalogue &catalogue);
+
+// The entries of Sound that become theme items, folders and plain files alike, in name order:
+// names beginning with "." and the file "Theme.dat" (exactly so spelt) left out.
+QStringList list(const Catalogue &catalogue);
+
+// The theme after choosing the item: its name, and the last four characters of the first
+// entry of its folder. A folder without entries, a first name shorter than four characters,
+// or an item that is a plain file keep the extension that was active.
+SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const QString &item);
+
+// Rewrites Sound/Theme.dat whole (name, then extension), replacing it atomically.
+Status save(const Catalogue &catalogue, const SoundTheme &theme);
+
+} // namespace soundtheme

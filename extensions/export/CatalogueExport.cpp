@@ -1,0 +1,149 @@
+#include "CatalogueExport.h"
+
+#include "Catalogue.h"
+#include "DiskName.h"
+#include "ShortDate.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace catalogueexport {
+namespace {
+
+const QStringList &headers()
+{
+    static const QStringList h{
+        QStringLiteral("Диск"),    QStringLiteral("Тип"), QStringLiteral("Хозяин"),
+        QStringLiteral("Должник"), QStringLiteral("Отдан"), QStringLiteral("До"),
+        QStringLiteral("Просрочен"), QStringLiteral("Информация"),
+    };
+    return h;
+}
+
+QStringList fields(const Row &r)
+{
+    return {r.disk, r.type, r.owner, r.debtor, r.given, r.until,
+            r.overdue ? QStringLiteral("да") : QStringLiteral("нет"), r.information};
+}
+
+QString csvField(const QString &value)
+{
+    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString html(const QString &text)
+{
+    return text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+}
+
+} // namespace
+
+QList<Row> collect(const Catalogue &catalogue, const QDate &today, const QString &disk)
+{
+    QStringList names = catalogue.readListOrEmpty(kBaseList);
+    if (!disk.isEmpty()) {
+        const qsizetype at = diskname::indexIn(names, disk);
+        names = at >= 0 ? QStringList{names.at(at)} : QStringList();
+    }
+    QList<Row> rows;
+    for (const QString &name : names) {
+        const DiskRecord record = catalogue.readRecord(name);
+        const LendingEntry current = record.current();
+        Row r;
+        r.disk = name;
+        r.type = record.type;
+        r.owner = record.owner;
+        if (!current.debtor.isEmpty()) {
+            r.debtor = current.debtor;
+            r.given = current.given;
+            r.until = current.until;
+            const QDate until = shortdate::fromText(current.until);
+            r.overdue = until.isValid() && until <= today;
+        }
+        r.information = catalogue.readInformationLines(name).join(QStringLiteral("\r\n"));
+        rows.append(r);
+    }
+    return rows;
+}
+
+QByteArray toCsv(const QList<Row> &rows)
+{
+    QString out;
+    const auto line = [&out](const QStringList &values) {
+        QStringList quoted;
+        for (const QString &v : values)
+            quoted.append(csvField(v));
+        out += quoted.join(u',') + QStringLiteral("\r\n");
+    };
+    line(headers());
+    for (const Row &r : rows)
+        line(fields(r));
+    return out.toUtf8();
+}
+
+QByteArray toHtml(const QList<Row> &rows, const QDate &today)
+{
+    QString out;
+    out += QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Kelvaro: каталог дисков</title>\n<style>\n"
+        "body { font-family: sans-serif; margin: 1.5em; }\n"
+        "table { border-collapse: collapse; width: 100%; }\n"
+        "th, td { border: 1px solid #999; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }\n"
+        "th { background: #dde4ee; cursor: pointer; user-select: none; }\n"
+        "th.up::after { content: \" \\25B2\"; } th.down::after { content: \" \\25BC\"; }\n"
+        "tr.overdue td { background: #f8d0d0; }\n"
+        "tr.overdue td.overdue { font-weight: bold; color: #a00000; }\n"
+        "</style>\n</head>\n<body>\n");
+    out += QStringLiteral("<h1>Каталог дисков</h1>\n<p>Дисков: %1. Просрочено: %2. Дата: %3.</p>\n")
+               .arg(rows.size())
+               .arg(std::count_if(rows.begin(), rows.end(), [](const Row &r) { return r.overdue; }))
+               .arg(html(shortdate::toText(today)));
+    out += QStringLiteral("<table id=\"disks\">\n<thead><tr>");
+    for (const QString &h : headers())
+        out += QStringLiteral("<th>") + html(h) + QStringLiteral("</th>");
+    out += QStringLiteral("</tr></thead>\n<tbody>\n");
+    for (const Row &r : rows) {
+        out += r.overdue ? QStringLiteral("<tr class=\"overdue\">") : QStringLiteral("<tr>");
+        const QStringList values = fields(r);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            QString cell = i == 6 && r.overdue ? QStringLiteral("<td class=\"overdue\"") : QStringLiteral("<td");
+            // Dates sort by their calendar order, not as text.
+            const QDate date = i == 4 || i == 5 ? shortdate::fromText(values.at(i)) : QDate();
+            if (date.isValid())
+                cell += QStringLiteral(" data-key=\"%1\"").arg(date.toString(Qt::ISODate));
+            out += cell + u'>';
+            out += html(values.at(i)) + QStringLiteral("</td>");
+        }
+        out += QStringLiteral("</tr>\n");
+    }
+    out += QStringLiteral(
+        "</tbody>\n</table>\n<script>\n"
+        "(function () {\n"
+        "  var table = document.getElementById('disks');\n"
+        "  var heads = table.tHead.rows[0].cells;\n"
+        "  var collator = new Intl.Collator('ru', {numeric: true, sensitivity: 'base'});\n"
+        "  function key(cell) { return cell.getAttribute('data-key') || cell.textContent; }\n"
+        "  Array.prototype.forEach.call(heads, function (th, column) {\n"
+        "    th.addEventListener('click', function () {\n"
+        "      var down = th.classList.contains('up');\n"
+        "      Array.prototype.forEach.call(heads, function (h) { h.classList.remove('up', 'down'); });\n"
+        "      th.classList.add(down ? 'down' : 'up');\n"
+        "      var body = table.tBodies[0];\n"
+        "      var rows = Array.prototype.slice.call(body.rows);\n"
+        "      rows.sort(function (a, b) {\n"
+        "        var r = collator.compare(key(a.cells[column]), key(b.cells[column]));\n"
+        "        return down ? -r : r;\n"
+        "      });\n"
+        "      rows.forEach(function (row) { body.appendChild(row); });\n"
+        "    });\n"
+        "  });\n"
+        "})();\n"
+        "</script>\n</body>\n</html>\n");
+    return out.toUtf8();
+}
+
+} // namespace catalogueexport

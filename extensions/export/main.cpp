@@ -1,0 +1,95 @@
+// The export plug-in: writes the catalogue of the working directory as CSV and as an HTML page,
+// then opens the page. Started by the program with its own arguments followed by the current
+// disk's name, type and debtor.
+//
+//   kelvaro-export --all  [name type debtor]   every disk
+//   kelvaro-export --disk name [type debtor]   the named disk only
+//   --output DIR   where the report goes (default: the documents folder, "Kelvaro")
+//   --no-open      do not open the page
+#include "Catalogue.h"
+#include "CatalogueExport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+void complain(const QString &text)
+{
+    std::fputs((QStringLiteral("kelvaro-export: ") + text + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        complain(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+
+    bool oneDisk = false;
+    bool open = true;
+    QString output;
+    QStringList rest;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--all"))
+            oneDisk = false;
+        else if (a == QLatin1String("--disk"))
+            oneDisk = true;
+        else if (a == QLatin1String("--no-open"))
+            open = false;
+        else if (a == QLatin1String("--output") && i + 1 < args.size())
+            output = args.at(++i);
+        else
+            rest.append(a);
+    }
+    // The program's three arguments follow ours: the disk's name comes first.
+    const QString disk = oneDisk ? rest.value(0) : QString();
+    if (oneDisk && disk.isEmpty()) {
+        complain(QStringLiteral("no disk chosen"));
+        return 2;
+    }
+
+    if (output.isEmpty())
+        output = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Kelvaro");
+    if (!QDir().mkpath(output)) {
+        complain(QStringLiteral("cannot create %1").arg(output));
+        return 1;
+    }
+
+    const Catalogue catalogue(QDir::currentPath());
+    const QDate today = QDate::currentDate();
+    const QList<catalogueexport::Row> rows = catalogueexport::collect(catalogue, today, disk);
+    if (oneDisk && rows.isEmpty()) {
+        complain(QStringLiteral("no disk %1 in Base.lst").arg(disk));
+        return 2;
+    }
+
+    const QString stem = QDir(output).filePath(oneDisk ? QStringLiteral("disk") : QStringLiteral("catalogue"));
+    if (!writeFile(stem + QStringLiteral(".csv"), catalogueexport::toCsv(rows))
+        || !writeFile(stem + QStringLiteral(".html"), catalogueexport::toHtml(rows, today)))
+        return 1;
+
+    // The desktop's own opener, given the page as one argument.
+    if (open && !QProcess::startDetached(QStringLiteral("xdg-open"), {stem + QStringLiteral(".html")})) {
+        complain(QStringLiteral("cannot open %1").arg(stem + QStringLiteral(".html")));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "ExtensionMenus.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+// The menus as the main window has them, each with one built-in item.
+struct Menus {
+    QMainWindow window;
+    QMenu *popup = new QMenu(&window);
+    QMenu *n1 = window.menuBar()->addMenu(QStringLiteral("&Диск"));
+    QMenu *n23 = window.menuBar()->addMenu(QStringLiteral("&Окно"));
+    QMenu *n20 = window.menuBar()->addMenu(QStringLiteral("Опции"));
+    QMenu *n6 = window.menuBar()->addMenu(QStringLiteral("Плагины"));
+    Menus()
+    {
+        for (QMenu *m : {popup, n1, n23, n20, n6})
+            m->addAction(QStringLiteral("built-in"));
+        n6->menuAction()->setVisible(false);
+    }
+    extensionmenus::PluginPlaces places()
+    {
+        return {popup, n6, window.menuBar(), n1, n23, n20};
+    }
+    QStringList texts(const QList<QAction *> &actions) const
+    {
+        QStringList out;
+        for (QAction *a : actions)
+            out.append(a->text());
+        return out;
+    }
+};
+
+PluginEntry entry(PluginPlace place, const QString &caption, const QString &command)
+{
+    return PluginEntry{place, caption, command};
+}
+
+} // namespace
+
+class TestExtensionMenus : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void themeMenuShownFromTwoItems_data();
+    void themeMenuShownFromTwoItems();
+    void entriesGoToTheirPlaces();
+    void onlyPluginsRecordShowsPluginsMenu();
+    void folderPluginsAfterDescriptorEntries();
+};
+
+void TestExtensionMenus::themeMenuShownFromTwoItems_data()
+{
+    QTest::addColumn<QStringList>("themes");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("none") << QStringList() << false;
+    QTest::newRow("one") << QStringList{QStringLiteral("Classic")} << false;
+    QTest::newRow("two") << QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")} << true;
+}
+
+void TestExtensionMenus::themeMenuShownFromTwoItems()
+{
+    QFETCH(QStringList, themes);
+    QFETCH(bool, visible);
+    QMenu options;
+    QMenu *n30 = options.addMenu(QStringLiteral("Звуковые схемы"));
+    n30->menuAction()->setVisible(false);
+    QStringList chosen;
+    const QList<QAction *> items =
+        extensionmenus::fillThemeMenu(n30, themes, [&chosen](const QString &t) { chosen.append(t); });
+    QCOMPARE(n30->menuAction()->isVisible(), visible);
+    QCOMPARE(items.size(), themes.size());
+    for (QAction *a : items)
+        a->trigger();
+    QCOMPARE(chosen, themes);
+}
+
+void TestExtensionMenus::entriesGoToTheirPlaces()
+{
+    Menus m;
+    QStringList launched;
+    const QList<QAction *> added = extensionmenus::appendPluginEntries(
+        m.places(),
+        {entry(PluginPlace::DiskContext, QStringLiteral("Scan"), QStringLiteral("agent.exe")),
+         entry(PluginPlace::Main, QStringLiteral("Convert"), QStringLiteral("conv.exe")),
+         entry(PluginPlace::DiskMenu, QStringLiteral("D"), QStringLiteral("d.exe")),
+         entry(PluginPlace::WindowMenu, QStringLiteral("W"), QStringLiteral("w.exe")),
+         entry(PluginPlace::OptionsMenu, QStringLiteral("O"), QStringLiteral("o.exe")),
+         entry(PluginPlace::Main, QStringLiteral("Second"), QStringLiteral("s.exe"))},
+        [&launched](const QString &c) { launched.append(c); });
+    QCOMPARE(added.size(), 6);
+    QCOMPARE(m.texts(m.popup->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("Scan")}));
+    QCOMPARE(m.texts(m.n1->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("D")}));
+    QCOMPARE(m.texts(m.n23->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("W")}));
+    QCOMPARE(m.texts(m.n20->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("O")}));
+    // Top-level items after "Плагины", in the order read.
+    const QList<QAction *> bar = m.window.menuBar()->actions();
+    QCOMPARE(bar.size(), 6);
+    QCOMPARE(bar.at(3), m.n6->menuAction());
+    QCOMPARE(bar.at(4)->text(), QStringLiteral("Convert"));
+    QCOMPARE(bar.at(5)->text(), QStringLiteral("Second"));
+    QCOMPARE(bar.at(4)->statusTip(), QStringLiteral("conv.exe"));
+    for (QAction *a : added)
+        a->trigger();
+    QCOMPARE(launched, (QStringList{QStringLiteral("agent.exe"), QStringLiteral("conv.exe"), QStringLiteral("d.exe"),
+                                    QStringLiteral("w.exe"), QStringLiteral("o.exe"), QStringLiteral("s.exe")}));
+}
+
+void TestExtensionMenus::onlyPluginsRecordShowsPluginsMenu()
+{
+    Menus m;
+    extensionmenus::appendPluginEntries(m.places(), {entry(PluginPlace::DiskMenu, QStringLiteral("D"), QString())},
+                                        [](const QString &) {});
+    QVERIFY(!m.n6->menuAction()->isVisible());
+    extensionmenus::appendPluginEntries(m.places(), {entry(PluginPlace::Plugins, QStringLiteral("P"), QString())},
+                                        [](const QString &) {});
+    QVERIFY(m.n6->menuAction()->isVisible());
+}
+
+void TestExtensionMenus::folderPluginsAfterDescriptorEntries()
+{
+    Menus m;
+    extensionmenus::appendFolderPlugins(m.n6, {}, [](const QString &) {});
+    QVERIFY(!m.n6->menuAction()->isVisible());
+    extensionmenus::appendPluginEntries(m.places(), {entry(PluginPlace::Plugins, QStringLiteral("Conv"), QString())},
+                                        [](const QString &) {});
+    QStringList opened;
+    extensionmenus::appendFolderPlugins(m.n6, {QStringLiteral("Tools"), QStringLiteral("conv.kvp"), QStringLiteral("R&D")},
+                                        [&opened](const QString &item) { opened.append(item); });
+    QVERIFY(m.n6->menuAction()->isVisible());
+    const QList<QAction *> items = m.n6->actions();
+    QCOMPARE(m.texts(items), (QStringList{QStringLiteral("built-in"), QStringLiteral("Conv"), QStringLiteral("Tools"),
+                                          QStringLiteral("conv.kvp"), QStringLiteral("R&&D")}));
+    items.last()->trigger();
+    QCOMPARE(opened, QStringList{QStringLiteral("R&D")}); // the name as on disk
+}
+
+QTEST_MAIN(TestExtensionMenus)
+#include "tst_extensionmenus.moc"
