@@ -4,11 +4,15 @@
 #include "AddOthersDiskDialog.h"
 #include "AddOwnDiskDialog.h"
 #include "DebtorsWindow.h"
+#include "DiskCommands.h"
 #include "EditDiskWindow.h"
+#include "EventSoundPlayer.h"
 #include "GiveDialog.h"
 #include "HistoryWindow.h"
+#include "Hub.h"
 #include "InformationWindow.h"
 #include "MainWindow.h"
+#include "MainWindowExtensions.h"
 #include "OthersDisksWindow.h"
 #include "SearchWindow.h"
 #include "Services.h"
@@ -16,9 +20,64 @@
 #include "SplashWindow.h"
 #include "StartupWork.h"
 #include "TransparencyWindow.h"
+#include "WindowKit.h"
 
+namespace {
+
+// The windows' way to the main window and to each other: the one place that knows them all.
+class ProgramHub : public Hub {
+public:
+    ProgramHub(Program &program, Services &services) : m_program(program), m_services(services) {}
+
+    void refresh() override { m_program.form1->FormShow(); }
+
+    void run(Command command) override
+    {
+        Program &p = m_program;
+        switch (command) {
+        case Command::AddOwn: p.form2->openCommand(); break;
+        case Command::AddOthers: p.form7->openCommand(); break;
+        case Command::Edit: p.form14->openCommand(); break;
+        case Command::Give: p.form3->giveCommand(); break;
+        case Command::TakeBack: diskcommands::takeBack(m_services, *this); break;
+        case Command::Delete: diskcommands::deleteDisk(m_services); break;
+        case Command::History: p.form4->historyCommand(); break;
+        case Command::Information:
+            // The menu form plays its own Click before the popup form, which plays one too.
+            m_services.playEventSound(EventSound::Click);
+            p.form11->informationCommand();
+            break;
+        case Command::InformationPopup: p.form11->informationCommand(); break;
+        case Command::Debtors: p.form5->openCommand(); break;
+        case Command::OthersDisks: p.form6->openCommand(); break;
+        case Command::Search: p.form10->openCommand(); break;
+        case Command::Transparency: windowkit::bringToFront(p.form8); break;
+        case Command::Skins: windowkit::bringToFront(p.form12); break;
+        case Command::About: windowkit::bringToFront(p.form13); break;
+        case Command::Debug: windowkit::bringToFront(p.form15); break;
+        }
+    }
+
+    void openHistoryWindow() override { m_program.form4->showForCurrentDisk(); }
+    void openInformationWindow() override { m_program.form11->showForCurrentDisk(); }
+
+    bool selectInList(const QString &name) override { return m_program.form1->selectInList(name); }
+    void runSelection() override { m_program.form1->runSelection(); }
+    bool hasSelection() const override { return m_program.form1->hasSelection(); }
+    QString selectedName() const override { return m_program.form1->selectedName(); }
+
+private:
+    Program &m_program;
+    Services &m_services;
+};
+
+} // namespace
+
+#include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPointer>
 
 namespace {
 
@@ -29,6 +88,12 @@ QIcon programIcon()
     for (int size : {16, 32, 48, 64, 256})
         icon.addFile(QStringLiteral(":/icons/%1x%1/apps/kelvaro.png").arg(size), QSize(size, size));
     return icon;
+}
+
+// The scans let the splash paint between their entries.
+void pumpEvents()
+{
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -61,36 +126,49 @@ Program::Program(Services &services) : m_services(services)
     form14 = new TForm14(services);
     form15 = new TForm15();
 
-    form2->setHub(form1);
-    form3->setHub(form1);
-    form4->setHub(form1);
-    form5->setHub(form1);
-    form6->setHub(form1);
-    form7->setHub(form1);
-    form10->setHub(form1);
-    form11->setHub(form1);
-    form14->setHub(form1);
-    form2->linkTypeTwin(form7);
-    form7->linkTypeTwin(form2);
+    m_hub = std::make_unique<ProgramHub>(*this, services);
+    Hub *hub = m_hub.get();
+    form1->setHub(hub);
+    form2->setHub(hub);
+    form3->setHub(hub);
+    form4->setHub(hub);
+    form5->setHub(hub);
+    form6->setHub(hub);
+    form7->setHub(hub);
+    form10->setHub(hub);
+    form11->setHub(hub);
+    form14->setHub(hub);
 
-    MainWindowPeers peers;
-    peers.form2 = form2;
-    peers.form3 = form3;
-    peers.form4 = form4;
-    peers.form5 = form5;
-    peers.form6 = form6;
-    peers.form8 = form8;
-    peers.form7 = form7;
-    peers.form10 = form10;
-    peers.form11 = form11;
-    peers.form12 = form12;
-    peers.form13 = form13;
-    peers.form14 = form14;
-    peers.form15 = form15;
-    form1->setPeers(peers);
+    // The windows that follow the main list's selection, in the order they always did.
+    QObject::connect(form1, &TForm1::diskShown, form14,
+                     [this](const QString &name) { form14->setSubject(name); });
+    QObject::connect(form1, &TForm1::diskShown, form3,
+                     [this](const QString &name) { form3->selectionChanged(name); });
+    QObject::connect(form1, &TForm1::diskShown, form4, &TForm4::rebuild);
+    QObject::connect(form1, &TForm1::diskShown, form11,
+                     [this](const QString &name) { form11->selectionChanged(name); });
+    QObject::connect(form1, &TForm1::diskShown, form14,
+                     [this](const QString &, const DiskRecord &record) { form14->setTypeText(record.type); });
+    // Every refresh: the give dialog's date, then the two tables.
+    QObject::connect(form1, &TForm1::refreshedOn, form3, &TForm3::setPickerDate);
+    QObject::connect(form1, &TForm1::tablesRead, form5,
+                     [this](const BaseScanResult &scan) { form5->setRows(scan.debtors); });
+    QObject::connect(form1, &TForm1::tablesRead, form6,
+                     [this](const BaseScanResult &scan) { form6->setRows(scan.others); });
+
+    // The running program's sounds port is the event sound player; a test's ports have none.
+    auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
+    if (player) {
+        player->loadTheme();
+        if (QAction *N4 = form1->findChild<QAction *>(QStringLiteral("N4")))
+            player->setSoundSwitch([N4 = QPointer<QAction>(N4)] { return N4 && N4->isChecked(); });
+    }
+    extensions = new MainWindowExtensions(form1, services, player);
 
     form1->setStartupWork([this] {
-        startup::loadChoosers(m_services, *form2, *form7, *form3, *form14);
+        extensions->loadSoundThemes(pumpEvents);
+        extensions->loadPlugins(PluginFlags{}, pumpEvents);
+        startup::loadChoosers(m_services);
         delete form9;
         form9 = nullptr;
     });
@@ -98,7 +176,7 @@ Program::Program(Services &services) : m_services(services)
 
 Program::~Program()
 {
-    // The secondary windows first: they hold the main window as their hub.
+    // The secondary windows first: they hold the hub, which reaches the main window.
     delete form15;
     delete form14;
     delete form13;

@@ -4,6 +4,7 @@
 #include <memory>
 
 struct Services;
+class Hub;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -19,6 +20,7 @@ class TForm12;
 class TForm13;
 class TForm14;
 class TForm15;
+class MainWindowExtensions;
 
 // Takes the catalogue folder for this run. When another copy of the program has it open, says
 // so in a box and returns false: the program then ends before it writes anything.
@@ -44,7 +46,9 @@ public:
     TForm13 *form13 = nullptr;
     TForm14 *form14 = nullptr;
     TForm15 *form15 = nullptr;
+    MainWindowExtensions *extensions = nullptr; // themes and plug-ins in the main window's menus
 
 private:
     Services &m_services;
+    std::unique_ptr<Hub> m_hub;
 };

@@ -1,8 +1,10 @@
 // Kelvaro: a home catalogue of CD and DVD disks and of who borrowed them.
 #include "Catalogue.h"
+#include "EventSoundPlayer.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "QtPorts.h"
+#include "CatalogueSession.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -33,10 +35,11 @@ int main(int argc, char *argv[])
 
     Catalogue catalogue(QDir::currentPath());
     MessageBoxPrompts prompts;
-    SilentSounds sounds;
+    EventSoundPlayer sounds(catalogue);
     ProcessLauncher launcher;
     SystemClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
 
     // A second copy on the same folder would overwrite the first one's changes.
     if (!claimCatalogueFolder(services))

@@ -441,6 +441,15 @@ Status Catalogue::deleteDisk(const QString &disk, const QString &listFile, const
     return Status::ok();
 }
 
+Status Catalogue::deleteRecord(const QString &disk) const
+{
+    const QString record = recordPath(disk);
+    if (unlinkPath(record) != 0 && errno != ENOENT)
+        return Status::failed(Status::Kind::WriteFailed, relativeName(*this, record),
+                              statusdetail::systemErrorText(errno));
+    return Status::ok();
+}
+
 QString Catalogue::readInformation(const QString &disk) const
 {
     const std::optional<QByteArray> bytes = readDiskFile(disk, kInformationExt);

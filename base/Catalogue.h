@@ -66,6 +66,8 @@ public:
     Status renameDisk(const QString &oldName, const QString &newName) const;
     // Deletes the record and the information file; missing files are not an error.
     Status deleteDiskFiles(const QString &disk) const;
+    // Deletes the record only; a missing one is not an error.
+    Status deleteRecord(const QString &disk) const;
     // Deletes a disk whole: the record and the information file are set aside, the list is
     // written, and only then are the files removed. When the list cannot be written the files
     // are put back and nothing is deleted.

@@ -167,7 +167,8 @@ struct Session {
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock{benchcatalogue::today()};
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     std::unique_ptr<Program> program;
 
     QStringList names;
@@ -288,7 +289,7 @@ void applyFilters(benchmark::State &state, int disks, int entries)
         }
         chosen = chosen && s.chooseFilter(QStringLiteral("N39Menu"), debtor);
     }
-    if (!chosen || s.main().filterList().size() != entries) {
+    if (!chosen || s.session.filterList().size() != entries) {
         fail(state, "the filter items are not in the menus");
         return;
     }
@@ -310,8 +311,8 @@ void searchMode(benchmark::State &state, int disks, search::Mode mode, const QSt
     s.main().FormShow();
     QApplication::processEvents();
     s.forget();
-    const search::Candidates candidates{s.main().listedDisks(), s.main().baseList().size(),
-                                        s.main().debtorRows(), s.main().listedKeys()};
+    const search::Candidates candidates{s.main().listedDisks(), s.session.baseList().size(),
+                                        s.session.debtorRows(), s.main().listedKeys()};
     QList<search::ResultRow> rows;
     search::Hooks hooks;
     hooks.query = [&query] { return query; };
@@ -592,7 +593,8 @@ int steadyMemoryChild(int argc, char **argv, const QString &root)
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock{benchcatalogue::today()};
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     Program program(services);
     program.form1->show(); // the first refresh
     QApplication::processEvents();
@@ -620,7 +622,8 @@ int peakMemoryChild(int argc, char **argv, const QString &root)
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock{benchcatalogue::today()};
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     Program program(services);
     std::printf("start_kB=%lld\n", statusKb("VmHWM"));
     program.form1->show();

@@ -1,10 +1,8 @@
 #include "AddOthersDiskDialog.h"
 
-#include "AddOwnDiskDialog.h"
 #include "Chooser.h"
-#include "DiskCommands.h"
 #include "DiskName.h"
-#include "ShortString.h"
+#include "DiskCommands.h"
 #include "EnterAsTab.h"
 #include "Hub.h"
 #include "Services.h"
@@ -13,7 +11,6 @@
 #include "ui_AddOthersDiskDialog.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +33,16 @@ TForm7::TForm7(Services &services, QWidget *parent)
 
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+
+    CatalogueSession &session = m_services.session;
+    connect(&session, &CatalogueSession::chooserListsLoaded, this, [this] {
+        chooser::setItems(ComboBox2, m_services.session.types());
+        chooser::setItems(ComboBox1, m_services.session.owners());
+    });
+    connect(&session, &CatalogueSession::typeAdded, this,
+            [this](const QString &type) { chooser::addItem(ComboBox2, type); });
+    connect(&session, &CatalogueSession::ownerAdded, this,
+            [this](const QString &owner) { chooser::addItem(ComboBox1, owner); });
 }
 
 TForm7::~TForm7() = default;
@@ -58,24 +65,9 @@ void TForm7::FormShow()
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm7::setTypes(const QStringList &types)
-{
-    chooser::setItems(ComboBox2, types);
-}
-
 QStringList TForm7::types() const
 {
     return chooser::items(ComboBox2);
-}
-
-void TForm7::addType(const QString &type)
-{
-    chooser::addItem(ComboBox2, type);
-}
-
-void TForm7::setOwners(const QStringList &owners)
-{
-    chooser::setItems(ComboBox1, owners);
 }
 
 QStringList TForm7::owners() const
@@ -83,72 +75,45 @@ QStringList TForm7::owners() const
     return chooser::items(ComboBox1);
 }
 
-// Every step runs whatever an earlier one found: a refusal only empties the name, which keeps
-// the record from being written, while the owner and type lists still learn what was typed.
 void TForm7::Button1Click()
 {
     if (!m_hub)
         return;
-    Catalogue &catalogue = m_services.catalogue;
-    const QString owner = ComboBox1->currentText();
-    const QString type = ComboBox2->currentText();
-
-    // Owner and type reach the list files on every press, so text that cannot be stored
-    // stops the press before anything is said or written; the fields stay as typed.
-    if (!m_services.checkEncodable(owner) || !m_services.checkEncodable(type))
-        return;
-
-    const QString info = QStringLiteral("Информация");
-    if (diskname::firstRefused(Edit1->text()) >= 0) {
-        Edit1->clear();
-        m_services.prompts.message(PromptIcon::None, info,
-                                   QStringLiteral("Имя диска на должно содержать символы : ")
-                                       + diskname::kRefused);
-    } else if (diskcommands::refuseUnstorableName(m_services, Edit1->text())) {
-        Edit1->clear();
-    }
-
-    const QStringList &base = m_hub->baseList();
-    for (const QString &entry : base) {
-        if (lexfold::sameKey(entry, Edit1->text())) {
+    using Kind = CatalogueSession::Problem::Kind;
+    const CatalogueSession::Outcome added = m_services.session.addOthers(
+        Edit1->text(), ComboBox1->currentText(), ComboBox2->currentText());
+    m_services.report(added.problems, [this](const CatalogueSession::Problem &p) {
+        const QString info = QStringLiteral("Информация");
+        switch (p.kind) {
+        // The field is emptied where the checks empty it, so each box sees it as it is then.
+        case Kind::RefusedCharacter:
+            Edit1->clear();
+            m_services.prompts.message(PromptIcon::None, info,
+                                       QStringLiteral("Имя диска на должно содержать символы : ")
+                                           + diskname::kRefused);
+            break;
+        case Kind::Taken:
             m_services.prompts.message(PromptIcon::None, info,
                                        QStringLiteral("Диск с таким именем уже существует"));
             Edit1->clear();
+            break;
+        case Kind::OwnerMissing:
+            m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреженние"),
+                                       QStringLiteral("Не обходимо ввести имя хозяина дика !"));
+            break;
+        case Kind::NameMissing:
+            Edit1->clear();
+            m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреждение"),
+                                       QStringLiteral("Необходимо ввести название диска !"));
+            break;
+        default:
+            break;
         }
-    }
-
-    const QString name = Edit1->text();
-    if (!name.isEmpty() && owner.isEmpty())
-        m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреженние"),
-                                   QStringLiteral("Не обходимо ввести имя хозяина дика !"));
-    if (name.isEmpty())
-        m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреждение"),
-                                   QStringLiteral("Необходимо ввести название диска !"));
-
-    bool added = false;
-    if (!name.isEmpty() && !owner.isEmpty()) {
-        const bool hadInformationFile = QFileInfo::exists(catalogue.informationPath(name));
-        // A record that cannot be made ends the press: the disk is not listed, and the
-        // fields stay for a retry.
-        if (!m_services.reportWrite(catalogue.createOthersRecord(name, owner, type)))
-            return;
-        if (!diskcommands::listNewDisk(m_services, *m_hub, name, hadInformationFile))
-            return;
-        added = true;
-    }
-    if (!added)
-        m_services.reportWrite(catalogue.writeList(kBaseList, m_hub->baseList()));
-
-    if (!chooser::holds(ComboBox2, type)) {
-        addType(type);
-        if (m_twin)
-            m_twin->addType(type);
-        m_services.reportWrite(catalogue.writeList(kTypeList, types()));
-    }
-    if (!chooser::holds(ComboBox1, owner)) {
-        chooser::addItem(ComboBox1, owner);
-        m_services.reportWrite(catalogue.writeList(kOwnerList, owners()));
-    }
+    });
+    // Text that cannot be stored, or a record or Base.lst that would not take the disk: the
+    // fields stay for a retry.
+    if (added.state == CatalogueSession::Outcome::State::Stopped)
+        return;
 
     m_hub->refresh();
     hide();

@@ -10,7 +10,6 @@ class TForm7;
 }
 struct Services;
 class Hub;
-class TForm2;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -21,14 +20,11 @@ public:
     TForm7(Services &services, QWidget *parent = nullptr);
     ~TForm7() override;
     void setHub(Hub *hub) { m_hub = hub; }
-    void linkTypeTwin(TForm2 *twin) { m_twin = twin; }
 
     // Menu "Чужой": Click sound, then show (or bring to the front).
     void openCommand();
-    void setTypes(const QStringList &types);
+    // The choosers' lists: the session's known types and owners.
     QStringList types() const;
-    void addType(const QString &type);
-    void setOwners(const QStringList &owners);
     QStringList owners() const;
 
     // The show logic: the one place that a fade-in joins.
@@ -42,7 +38,6 @@ protected:
 private:
     Services &m_services;
     Hub *m_hub = nullptr;
-    TForm2 *m_twin = nullptr;
     std::unique_ptr<Ui::TForm7> ui;
 
     QLineEdit *Edit1 = nullptr;     // name

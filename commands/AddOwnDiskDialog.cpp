@@ -1,9 +1,7 @@
 #include "AddOwnDiskDialog.h"
 
-#include "AddOthersDiskDialog.h"
 #include "Chooser.h"
 #include "DiskCommands.h"
-#include "DiskName.h"
 #include "EnterAsTab.h"
 #include "Hub.h"
 #include "Services.h"
@@ -13,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +35,12 @@ TForm2::TForm2(Services &services, QWidget *parent)
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+
+    CatalogueSession &session = m_services.session;
+    connect(&session, &CatalogueSession::chooserListsLoaded, this,
+            [this] { chooser::setItems(ComboBox1, m_services.session.types()); });
+    connect(&session, &CatalogueSession::typeAdded, this,
+            [this](const QString &type) { chooser::addItem(ComboBox1, type); });
 }
 
 TForm2::~TForm2() = default;
@@ -60,36 +63,9 @@ void TForm2::FormShow()
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm2::setTypes(const QStringList &types)
-{
-    chooser::setItems(ComboBox1, types);
-}
-
 QStringList TForm2::types() const
 {
     return chooser::items(ComboBox1);
-}
-
-void TForm2::addType(const QString &type)
-{
-    chooser::addItem(ComboBox1, type);
-}
-
-bool TForm2::nameAccepted(const QString &name)
-{
-    if (diskname::firstRefused(name) >= 0) {
-        Edit1->clear();
-        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
-                                   diskcommands::refusedCharactersText());
-    } else if (diskcommands::refuseUnstorableName(m_services, name)) {
-        Edit1->clear();
-    }
-    if (diskname::indexIn(m_hub->baseList(), Edit1->text()) >= 0) {
-        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
-                                   QStringLiteral("Диск с таким именем уже существует"));
-        Edit1->clear();
-    }
-    return !Edit1->text().isEmpty();
 }
 
 void TForm2::Button1Click()
@@ -97,37 +73,43 @@ void TForm2::Button1Click()
     if (!m_hub)
         return;
     const QString name = Edit1->text();
-    const QString type = ComboBox1->currentText();
-
-    if (nameAccepted(name)) {
-        // A type that cannot be stored stops the add before anything is written; the name
-        // stays in its field so that only the type needs mending.
-        if (!m_services.checkEncodable(type))
-            return;
-        Catalogue &catalogue = m_services.catalogue;
-        const bool hadInformationFile = QFileInfo::exists(catalogue.informationPath(name));
-        // Without its record the disk is not listed either; the fields stay for a retry.
-        if (!m_services.reportWrite(catalogue.createOwnRecord(name, type)))
-            return;
-        if (!diskcommands::listNewDisk(m_services, *m_hub, name, hadInformationFile))
-            return;
-        if (!chooser::holds(ComboBox1, type)) {
-            addType(type);
-            if (m_twin)
-                m_twin->addType(type);
-            m_services.reportWrite(catalogue.writeList(kTypeList, types()));
+    using Kind = CatalogueSession::Problem::Kind;
+    const CatalogueSession::Outcome added = m_services.session.addOwn(name, ComboBox1->currentText());
+    m_services.report(added.problems, [this](const CatalogueSession::Problem &p) {
+        const QString kelvaro = QStringLiteral("Kelvaro");
+        switch (p.kind) {
+        // The field is emptied where the checks empty it, so each box sees it as it is then.
+        case Kind::RefusedCharacter:
+            Edit1->clear();
+            m_services.prompts.message(PromptIcon::Warning, kelvaro, diskcommands::refusedCharactersText());
+            break;
+        case Kind::Taken:
+            m_services.prompts.message(PromptIcon::Warning, kelvaro,
+                                       QStringLiteral("Диск с таким именем уже существует"));
+            Edit1->clear();
+            break;
+        case Kind::NameMissing:
+            Edit1->clear();
+            m_services.prompts.message(PromptIcon::Warning, kelvaro,
+                                       QStringLiteral("Необходимо ввести название диска !!!"));
+            break;
+        default:
+            break;
         }
+    });
+    // A type that cannot be stored, or a record or list that would not take the disk: the
+    // fields stay for a retry.
+    if (added.state == CatalogueSession::Outcome::State::Stopped)
+        return;
+
+    if (added.done()) {
         hide();
         if (CheckBox1->isChecked()) {
             if (!m_hub->selectInList(name))
-                m_hub->setCurrentDisk(name);
+                m_services.session.setCurrentDisk(name);
             m_hub->openInformationWindow();
         }
-    } else {
-        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
-                                   QStringLiteral("Необходимо ввести название диска !!!"));
     }
-
     Edit1->clear();
     m_hub->refresh();
     m_services.playEventSound(EventSound::DiskAdd);

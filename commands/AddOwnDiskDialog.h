@@ -10,7 +10,6 @@ class TForm2;
 }
 struct Services;
 class Hub;
-class TForm7;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,14 +22,11 @@ public:
     TForm2(Services &services, QWidget *parent = nullptr);
     ~TForm2() override;
     void setHub(Hub *hub) { m_hub = hub; }
-    void linkTypeTwin(TForm7 *twin) { m_twin = twin; }
 
     // Menu "&Свой": Click sound, then show.
     void openCommand();
-    // The type chooser's list, loaded at start-up and shared with the add-another's dialog.
-    void setTypes(const QStringList &types);
+    // The type chooser's list: the session's known types.
     QStringList types() const;
-    void addType(const QString &type); // appended to the list only (no file write)
 
     // The show logic: the one place that a fade-in joins.
     void FormShow();
@@ -41,12 +37,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Steps 1 and 2 of an add: false (and the name field emptied) for a refused name.
-    bool nameAccepted(const QString &name);
-
     Services &m_services;
     Hub *m_hub = nullptr;
-    TForm7 *m_twin = nullptr;
     std::unique_ptr<Ui::TForm2> ui;
 
     QLineEdit *Edit1 = nullptr;

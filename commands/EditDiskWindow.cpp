@@ -2,8 +2,6 @@
 
 #include "Chooser.h"
 #include "DiskCommands.h"
-#include "DiskName.h"
-#include "ShortString.h"
 #include "Hub.h"
 #include "Services.h"
 #include "WindowKit.h"
@@ -49,6 +47,10 @@ TForm14::TForm14(Services &services, QWidget *parent)
     // key: the key itself is caught instead, once, by whichever of the two sees it first.
     ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
+
+    // The type list as loaded at start; this window never learns a type.
+    connect(&m_services.session, &CatalogueSession::chooserListsLoaded, this,
+            [this] { chooser::setItems(ComboBox1, m_services.session.types()); });
 }
 
 TForm14::~TForm14() = default;
@@ -92,11 +94,6 @@ void TForm14::setTypeText(const QString &type)
     ComboBox1->setEditText(type);
 }
 
-void TForm14::setTypes(const QStringList &types)
-{
-    chooser::setItems(ComboBox1, types);
-}
-
 void TForm14::closeNameField()
 {
     Edit1->hide();
@@ -113,25 +110,16 @@ void TForm14::Button2Click()
 {
     if (!m_hub)
         return;
-    if (!m_hub->noConfirm()
-        && !m_services.prompts.askYesNo(PromptIcon::None, kClearCaption,
-                                        QStringLiteral("Вы действительно хотите очистить историю диска ")
-                                            + m_subject + QStringLiteral(" ?")))
-        return;
-
-    Catalogue &catalogue = m_services.catalogue;
-    const std::optional<QStringList> lines = catalogue.readRecordLines(m_subject);
-    if (!lines) {
-        m_services.prompts.message(PromptIcon::Warning, kClearCaption, kAccessError);
-        return;
-    }
-    const Status written = catalogue.writeRecordLines(m_subject, withClearedHistory(*lines));
-    if (!written) {
+    const CatalogueSession::Outcome cleared = m_services.session.clearHistory(m_subject);
+    for (const CatalogueSession::Problem &p : cleared.problems) {
         // One box: our usual words, and which file would not take the change.
-        m_services.prompts.message(PromptIcon::Warning, kClearCaption,
-                                   kAccessError + u'\n' + written.message());
-        return;
+        const QString text = p.kind == CatalogueSession::Problem::Kind::WriteFailed
+                                 ? kAccessError + u'\n' + p.status.message()
+                                 : kAccessError;
+        m_services.prompts.message(PromptIcon::Warning, kClearCaption, text);
     }
+    if (!cleared.done())
+        return;
     m_services.prompts.message(PromptIcon::None, kClearCaption,
                                QStringLiteral("История диска очищена !!!"));
     m_services.playEventSound(EventSound::Ok);
@@ -166,82 +154,40 @@ void TForm14::Rename()
     }
 
     // A refused name changes nothing; the field stays open for mending.
-    QStringList &base = m_hub->baseList();
-    const qsizetype at = diskname::indexIn(base, oldName);
-    const QString kelvaro = QStringLiteral("Kelvaro");
-    switch (diskname::check(newName, base, at)) {
-    case diskname::Problem::None:
-        break;
-    case diskname::Problem::Empty:
-        m_services.prompts.message(PromptIcon::Warning, kelvaro,
-                                   QStringLiteral("Необходимо ввести название диска !!!"));
+    using Kind = CatalogueSession::Problem::Kind;
+    const CatalogueSession::Outcome renamed = m_services.session.rename(oldName, newName);
+    m_services.report(renamed.problems, [this](const CatalogueSession::Problem &p) {
+        const QString kelvaro = QStringLiteral("Kelvaro");
+        switch (p.kind) {
+        case Kind::NameMissing:
+            m_services.prompts.message(PromptIcon::Warning, kelvaro,
+                                       QStringLiteral("Необходимо ввести название диска !!!"));
+            break;
+        case Kind::RefusedCharacter:
+            m_services.prompts.message(PromptIcon::Warning, kelvaro, diskcommands::refusedCharactersText());
+            break;
+        case Kind::Taken:
+            m_services.prompts.message(PromptIcon::Warning, kelvaro,
+                                       QStringLiteral("Диск с таким именем уже существует"));
+            break;
+        default:
+            break;
+        }
+    });
+    if (!renamed.done())
         return;
-    case diskname::Problem::RefusedCharacter:
-        m_services.prompts.message(PromptIcon::Warning, kelvaro, diskcommands::refusedCharactersText());
-        return;
-    case diskname::Problem::Taken:
-        m_services.prompts.message(PromptIcon::Warning, kelvaro,
-                                   QStringLiteral("Диск с таким именем уже существует"));
-        return;
-    case diskname::Problem::TooLong:
-    case diskname::Problem::NotEncodable:
-        diskcommands::refuseUnstorableName(m_services, newName);
-        return;
-    }
-
-    if (!m_hub->noConfirm()
-        && !m_services.prompts.askYesNo(PromptIcon::None, QStringLiteral("Переименование диска"),
-                                        QStringLiteral("Вы действительно хотите переименовать диск ")
-                                            + oldName + QStringLiteral(" в ") + newName
-                                            + QStringLiteral(" ?")))
-        return;
-
-    // The files move first: if they cannot, the old disk stays whole and listed.
-    Catalogue &catalogue = m_services.catalogue;
-    if (!m_services.reportWrite(catalogue.renameDisk(oldName, newName)))
-        return;
-    if (at >= 0)
-        base[at] = newName;
-    const Status written = catalogue.writeList(kBaseList, base);
-    if (!written) {
-        // Base.lst still names the old disk: so must the files.
-        if (at >= 0)
-            base[at] = oldName;
-        catalogue.renameDisk(newName, oldName);
-        m_services.reportWrite(written);
-        return;
-    }
-    m_hub->renameInList(oldName, newName);
     closeNameField();
-
-    // The window and the main window go on with the disk under its new name, so a further
-    // change never names a record that is gone.
-    const bool wasCurrent = lexfold::sameKey(m_hub->currentDisk(), oldName);
+    // The window goes on with the disk under its new name, as the session's current disk does.
     m_subject = newName;
     GroupBox1->setTitle(newName);
-    if (wasCurrent)
-        m_hub->setCurrentDisk(newName);
 }
 
 void TForm14::ChangeType()
 {
     if (!m_hub || m_subject.isEmpty())
         return;
-    const QString type = ComboBox1->currentText();
-    if (!m_services.checkEncodable(type))
-        return;
-    if (!m_hub->noConfirm()
-        && !m_services.prompts.askYesNo(PromptIcon::None, QStringLiteral("Изменение диска"),
-                                        QStringLiteral("Вы действительно хотите изменить тип диска ")
-                                            + m_subject + QStringLiteral(" на ") + type
-                                            + QStringLiteral(" ?")))
-        return;
-
-    Catalogue &catalogue = m_services.catalogue;
-    const std::optional<QStringList> lines = catalogue.readRecordLines(m_subject);
-    if (!lines)
-        return;
-    if (!m_services.reportWrite(catalogue.writeRecordLines(m_subject, withType(*lines, type))))
-        return;
-    m_hub->runSelection();
+    const CatalogueSession::Outcome changed = m_services.session.changeType(m_subject, ComboBox1->currentText());
+    m_services.report(changed.problems, [](const CatalogueSession::Problem &) {});
+    if (changed.done())
+        m_hub->runSelection();
 }

@@ -28,7 +28,6 @@ public:
     void setSubject(const QString &disk);
     QString subject() const;
     void setTypeText(const QString &type);
-    void setTypes(const QStringList &types);
 
     void Button1Click(); // "Просмотр истории"
     void Button2Click(); // "Очистка истории"

@@ -40,6 +40,12 @@ TForm3::TForm3(Services &services, QWidget *parent)
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm3::CheckBox1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+
+    CatalogueSession &session = m_services.session;
+    connect(&session, &CatalogueSession::chooserListsLoaded, this,
+            [this] { chooser::setItems(ComboBox1, m_services.session.debtors()); });
+    connect(&session, &CatalogueSession::debtorAdded, this,
+            [this](const QString &debtor) { chooser::addItem(ComboBox1, debtor); });
 }
 
 TForm3::~TForm3() = default;
@@ -47,7 +53,7 @@ TForm3::~TForm3() = default;
 void TForm3::giveCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    if (!m_hub || m_hub->currentDisk().isEmpty())
+    if (!m_hub || m_services.session.currentDisk().isEmpty())
         return;
     // Asked again while open, the dialog turns to the disk the user now asks to give.
     if (isVisible())
@@ -69,7 +75,7 @@ void TForm3::FormShow()
 
 void TForm3::takeCurrentDisk()
 {
-    m_disk = m_hub ? m_hub->currentDisk() : QString();
+    m_disk = m_services.session.currentDisk();
     Label2->setText(m_disk);
 }
 
@@ -83,11 +89,6 @@ void TForm3::selectionChanged(const QString &disk)
 void TForm3::setPickerDate(const QDate &date)
 {
     DateTimePicker->setDate(date);
-}
-
-void TForm3::setDebtors(const QStringList &debtors)
-{
-    chooser::setItems(ComboBox1, debtors);
 }
 
 QStringList TForm3::debtors() const
@@ -104,40 +105,25 @@ void TForm3::Button1Click()
 {
     if (!m_hub)
         return;
-    const QString disk = m_disk;
     const QString debtor = ComboBox1->currentText();
-    Catalogue &catalogue = m_services.catalogue;
-
-    const RecordState record = catalogue.readRecordState(disk);
-    if (record.others && !m_hub->noConfirm()
-        && !m_services.prompts.askYesNo(PromptIcon::Warning, QStringLiteral("Kelvaro"),
-                                        QStringLiteral("Вы действительно хотите отдать чужой диск ?\n"
-                                                       "Хозяин этого диска: ")
-                                            + record.owner))
+    const QString until = CheckBox1->isChecked() ? kOpenEnded : shortdate::toText(DateTimePicker->date());
+    const CatalogueSession::Outcome given = m_services.session.give(m_disk, debtor, until);
+    m_services.report(given.problems, [this](const CatalogueSession::Problem &p) {
+        if (p.kind == CatalogueSession::Problem::Kind::DebtorMissing)
+            m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреждение Kelvaro"),
+                                       QStringLiteral("Необходимо ввести имя должника"));
+    });
+    // Answered No, or refused: the dialog stays open with its entries.
+    if (given.state == CatalogueSession::Outcome::State::Cancelled
+        || given.state == CatalogueSession::Outcome::State::Refused)
         return;
-    if (debtor.isEmpty()) {
-        m_services.prompts.message(PromptIcon::None, QStringLiteral("Предупреждение Kelvaro"),
-                                   QStringLiteral("Необходимо ввести имя должника"));
-        return;
-    }
-    if (!m_services.checkEncodable(debtor))
-        return;
-
-    const LendingEntry give{shortdate::toText(m_services.clock.today()), debtor,
-                            CheckBox1->isChecked() ? kOpenEnded
-                                                   : shortdate::toText(DateTimePicker->date())};
-    // A record that is missing (or cannot take the entry) is said so; the dialog stays open
-    // with its entries, and the debtor is not learnt from a give that did not happen.
-    if (!m_services.reportWrite(catalogue.appendEntry(disk, give))) {
-        m_hub->refresh();
-        return;
-    }
     m_hub->refresh();
+    // A record that is missing (or cannot take the entry): the dialog stays open, and the
+    // debtor is not learnt from a give that did not happen.
+    if (!given.done())
+        return;
 
-    if (!chooser::holds(ComboBox1, debtor))
-        chooser::addItem(ComboBox1, debtor);
-    m_services.reportWrite(catalogue.writeList(kDebtorList, debtors()));
-
+    m_services.report(m_services.session.learnDebtor(debtor), [](const CatalogueSession::Problem &) {});
     m_services.playEventSound(EventSound::DiskGive);
     hide();
 }

@@ -30,7 +30,7 @@ public:
     void selectionChanged(const QString &disk);
     // Every refresh sets the date picker to today.
     void setPickerDate(const QDate &date);
-    void setDebtors(const QStringList &debtors);
+    // The debtor chooser's list: the session's known debtors.
     QStringList debtors() const;
 
     // The disk the give is written to: the current disk when the dialog was shown.

@@ -1,17 +1,7 @@
 #include "MainWindow.h"
 
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "DebtorsWindow.h"
-#include "DiskCommands.h"
 #include "DiskName.h"
-#include "EditDiskWindow.h"
 #include "Filters.h"
-#include "GiveDialog.h"
-#include "HistoryWindow.h"
-#include "InformationWindow.h"
-#include "OthersDisksWindow.h"
-#include "SearchWindow.h"
 #include "Services.h"
 #include "ShortDate.h"
 #include "WindowKit.h"
@@ -95,8 +85,22 @@ void TForm1::FormCreate()
     Timer2->setInterval(10000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     Timer2->start();
-    m_baseList.clear();
-    m_filterList.clear();
+
+    // The list and the panel's caption follow the session.
+    CatalogueSession &session = m_services.session;
+    connect(&session, &CatalogueSession::listedReset, this,
+            [this] { m_listModel->setStringList(m_services.session.listedDisks()); });
+    connect(&session, &CatalogueSession::listedAppended, this, [this](const QString &name) {
+        const int row = m_listModel->rowCount();
+        m_listModel->insertRows(row, 1);
+        m_listModel->setData(m_listModel->index(row), name);
+    });
+    connect(&session, &CatalogueSession::listedRemoved, this,
+            [this](qsizetype row) { m_listModel->removeRows(int(row), 1); });
+    connect(&session, &CatalogueSession::listedRenamed, this, [this](qsizetype row, const QString &name) {
+        m_listModel->setData(m_listModel->index(int(row)), name);
+    });
+    connect(&session, &CatalogueSession::currentDiskChanged, GroupBox2, &QGroupBox::setTitle);
 }
 
 void TForm1::buildPanel()
@@ -140,9 +144,9 @@ void TForm1::buildPanel()
 
     // The flat tool panel (hidden until it is switched on) and what its buttons run.
     const std::function<void()> panelActions[7] = {
-        [this] { if (m_peers.form2) m_peers.form2->openCommand(); },
+        [this] { run(Command::AddOwn); },
         [this] { deleteCommand(); },
-        [this] { if (m_peers.form14) m_peers.form14->openCommand(); },
+        [this] { run(Command::Edit); },
         [this] { giveCommand(); },
         [this] { takeBackCommand(); },
         [this] { historyCommand(); },
@@ -192,38 +196,29 @@ void TForm1::buildMainMenu()
     N4 = ui->N4;
     N19 = ui->N19;
 
-    auto show = [](QWidget *w) {
-        if (w)
-            windowkit::bringToFront(w);
-    };
-    connect(ui->N2, &QAction::triggered, this, [this] { if (m_peers.form2) m_peers.form2->openCommand(); });
-    connect(ui->N22, &QAction::triggered, this, [this] { if (m_peers.form7) m_peers.form7->openCommand(); });
+    connect(ui->N2, &QAction::triggered, this, [this] { run(Command::AddOwn); });
+    connect(ui->N22, &QAction::triggered, this, [this] { run(Command::AddOthers); });
     connect(ui->N3, &QAction::triggered, this, &TForm1::deleteCommand);
-    connect(ui->N31, &QAction::triggered, this, [this] { if (m_peers.form14) m_peers.form14->openCommand(); });
+    connect(ui->N31, &QAction::triggered, this, [this] { run(Command::Edit); });
     connect(ui->N7, &QAction::triggered, this, &TForm1::giveCommand);
     connect(ui->N8, &QAction::triggered, this, &TForm1::takeBackCommand);
     connect(ui->N9, &QAction::triggered, this, &TForm1::historyCommand);
     connect(ui->N25, &QAction::triggered, this, &TForm1::informationCommand);
 
-    connect(ui->N18, &QAction::triggered, this, [this, show] { show(m_peers.form8); });
-    connect(ui->N27, &QAction::triggered, this, [this, show] { show(m_peers.form12); });
-    connect(ui->N11, &QAction::triggered, this, [this] { if (m_peers.form5) m_peers.form5->openCommand(); });
-    connect(ui->N14, &QAction::triggered, this, [this] { if (m_peers.form6) m_peers.form6->openCommand(); });
-    connect(ui->N5, &QAction::triggered, this, [this] { if (m_peers.form10) m_peers.form10->openCommand(); });
+    connect(ui->N18, &QAction::triggered, this, [this] { run(Command::Transparency); });
+    connect(ui->N27, &QAction::triggered, this, [this] { run(Command::Skins); });
+    connect(ui->N11, &QAction::triggered, this, [this] { run(Command::Debtors); });
+    connect(ui->N14, &QAction::triggered, this, [this] { run(Command::OthersDisks); });
+    connect(ui->N5, &QAction::triggered, this, [this] { run(Command::Search); });
 
     connect(ui->N37, &QAction::triggered, this, &TForm1::N37Click);
-    connect(ui->Debug1, &QAction::triggered, this, [this, show] { show(m_peers.form15); });
+    connect(ui->Debug1, &QAction::triggered, this, [this] { run(Command::Debug); });
     connect(ui->Rebuld1, &QAction::triggered, this, &TForm1::Rebuld1Click);
 
     connect(ui->N13, &QAction::triggered, this, &TForm1::N13Click);
 
     connect(ui->N10, &QAction::triggered, this, &TForm1::N10Click);
-    connect(ui->N28, &QAction::triggered, this, [this, show] { show(m_peers.form13); });
-}
-
-void TForm1::setPeers(const MainWindowPeers &peers)
-{
-    m_peers = peers;
+    connect(ui->N28, &QAction::triggered, this, [this] { run(Command::About); });
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -235,23 +230,18 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
-    // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
-    m_debtorRows.clear();
-    if (std::optional<QStringList> names = m_services.catalogue.loadList(kBaseList))
-        m_baseList = std::move(*names);
-    else
-        m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
+    // 1-3: BaseList reloaded (or written back when the file is unreadable).
+    CatalogueSession &session = m_services.session;
+    m_services.reportWrite(session.reloadBaseList());
 
     // 4: the base scan.
-    BaseScanResult scan = scanBase(m_services.catalogue, m_baseList);
-    m_debtorRows = scan.debtors;
+    const BaseScanResult scan = session.scan();
 
     // 5-7: counters and the give dialog's date.
-    Label10->setText(QString::number(m_debtorRows.size()));
+    Label10->setText(QString::number(session.debtorRows().size()));
     const QDate today = m_services.clock.today();
-    if (m_peers.form3)
-        m_peers.form3->setPickerDate(today);
-    Label12->setText(QString::number(m_baseList.size()));
+    Q_EMIT refreshedOn(today);
+    Label12->setText(QString::number(session.baseList().size()));
 
     // 8-9: settings and menu pictures.
     if (m_loadSettings)
@@ -271,10 +261,7 @@ void TForm1::FormShow()
     // 12-13: overdue warnings, then the tables.
     if (N19->isChecked())
         overdueCheck();
-    if (m_peers.form5)
-        m_peers.form5->setRows(m_debtorRows);
-    if (m_peers.form6)
-        m_peers.form6->setRows(scan.others);
+    Q_EMIT tablesRead(scan);
 
     // 14: filter menus and the list.
     Rebuld1Click();
@@ -283,7 +270,8 @@ void TForm1::FormShow()
 
 void TForm1::overdueCheck()
 {
-    const QList<OverdueWarning> warnings = overdueLoans(m_debtorRows, m_services.clock.today());
+    const QList<OverdueWarning> warnings =
+        overdueLoans(m_services.session.debtorRows(), m_services.clock.today());
     for (const OverdueWarning &w : warnings) {
         if (w.kind == OverdueWarning::Kind::Overdue) {
             m_services.playEventSound(EventSound::DiskAlert);
@@ -311,14 +299,16 @@ void TForm1::Rebuld1Click()
 
 void TForm1::ApplyFilters()
 {
+    const CatalogueSession &session = m_services.session;
     N40->clear();
-    for (const QString &entry : std::as_const(m_filterList)) {
+    for (const QString &entry : session.filterList()) {
         QAction *a = N40->addAction(literalMenuText(entry));
         a->setData(entry);
         connect(a, &QAction::triggered, this, [this, entry] { Button5Click(entry); });
     }
-    fillList(m_filterList.isEmpty() ? m_baseList
-                                    : filters::applyAll(m_services.catalogue, m_baseList, m_filterList));
+    fillList(session.filterList().isEmpty()
+                 ? session.baseList()
+                 : filters::applyAll(m_services.catalogue, session.baseList(), session.filterList()));
 }
 
 void TForm1::fillList(QStringList names)
@@ -326,34 +316,31 @@ void TForm1::fillList(QStringList names)
     if (m_sorted)
         filters::sortNames(names);
     const qsizetype shown = names.size();
-    m_listKeys = lexfold::FoldedList(names);
-    m_listModel->setStringList(std::move(names));
-    Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_baseList.size()));
+    m_services.session.setListed(std::move(names));
+    Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_services.session.baseList().size()));
 }
 
 void TForm1::Button3Click(const QString &type)
 {
-    m_filterList.append(filters::kindEntry(type));
+    m_services.session.addFilter(filters::kindEntry(type));
     ApplyFilters();
 }
 
 void TForm1::Button4Click(const QString &debtor)
 {
-    m_filterList.append(filters::debtorEntry(debtor));
+    m_services.session.addFilter(filters::debtorEntry(debtor));
     ApplyFilters();
 }
 
 void TForm1::Button5Click(const QString &entry)
 {
-    const qsizetype at = diskname::indexIn(m_filterList, entry);
-    if (at >= 0)
-        m_filterList.removeAt(at);
+    m_services.session.removeFilter(entry);
     ApplyFilters();
 }
 
 void TForm1::N37Click()
 {
-    m_filterList.clear();
+    m_services.session.clearFilters();
     ApplyFilters();
 }
 
@@ -361,7 +348,7 @@ void TForm1::N13Click()
 {
     m_services.playEventSound(EventSound::Click);
     m_sorted = true;
-    fillList(m_listModel->stringList());
+    fillList(m_services.session.listedDisks());
 }
 
 void TForm1::N10Click()
@@ -379,7 +366,7 @@ void TForm1::Timer2Timer()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    m_services.reportWrite(m_services.catalogue.writeList(kBaseList, m_baseList));
+    m_services.reportWrite(m_services.session.saveBaseList());
     QMainWindow::closeEvent(event);
 }
 
@@ -388,17 +375,10 @@ void TForm1::DiskBoxClick()
     if (!hasSelection())
         return;
     const QString name = selectedName();
-    setCurrentDisk(name);
-    if (m_peers.form14)
-        m_peers.form14->setSubject(name);
-    if (m_peers.form3)
-        m_peers.form3->selectionChanged(name);
-    // One read of the record for the panel and the history window.
+    m_services.session.setCurrentDisk(name);
+    // One read of the record for the panel and the windows that follow the selection.
     const DiskRecord record = m_services.catalogue.readRecord(name);
-    if (m_peers.form4)
-        m_peers.form4->rebuild(name, record);
-    if (m_peers.form11)
-        m_peers.form11->selectionChanged(name);
+    Q_EMIT diskShown(name, record);
 
     Label16->clear();
     Label15->clear();
@@ -413,8 +393,6 @@ void TForm1::DiskBoxClick()
         Label17->setText(record.owner);
     }
     Label6->setText(record.type);
-    if (m_peers.form14)
-        m_peers.form14->setTypeText(record.type);
     const LendingEntry current = record.current();
     if (!current.debtor.isEmpty()) {
         Label2->setText(current.until);
@@ -440,7 +418,7 @@ QString TForm1::currentDisk() const
 
 void TForm1::setCurrentDisk(const QString &name)
 {
-    GroupBox2->setTitle(name);
+    m_services.session.setCurrentDisk(name);
 }
 
 bool TForm1::selectInList(const QString &name)
@@ -477,33 +455,7 @@ QStringList TForm1::listedDisks() const
 
 lexfold::FoldedList TForm1::listedKeys() const
 {
-    return m_listKeys;
-}
-
-void TForm1::appendToList(const QString &name)
-{
-    const int row = m_listModel->rowCount();
-    m_listModel->insertRows(row, 1);
-    m_listModel->setData(m_listModel->index(row), name);
-    m_listKeys.append(name);
-}
-
-void TForm1::removeFromList(const QString &name)
-{
-    const qsizetype row = diskname::indexIn(m_listModel->stringList(), name);
-    if (row >= 0) {
-        m_listModel->removeRows(int(row), 1);
-        m_listKeys.removeAt(row);
-    }
-}
-
-void TForm1::renameInList(const QString &oldName, const QString &newName)
-{
-    const qsizetype row = diskname::indexIn(m_listModel->stringList(), oldName);
-    if (row >= 0) {
-        m_listModel->setData(m_listModel->index(int(row)), newName);
-        m_listKeys.replace(row, newName);
-    }
+    return m_services.session.listedKeys();
 }
 
 QString TForm1::debtorCountText() const
@@ -511,49 +463,3 @@ QString TForm1::debtorCountText() const
     return Label10->text();
 }
 
-void TForm1::giveCommand()
-{
-    if (m_peers.form3)
-        m_peers.form3->giveCommand();
-}
-
-void TForm1::takeBackCommand()
-{
-    diskcommands::takeBack(m_services, *this);
-}
-
-void TForm1::deleteCommand()
-{
-    diskcommands::deleteDisk(m_services, *this);
-}
-
-void TForm1::historyCommand()
-{
-    if (m_peers.form4)
-        m_peers.form4->historyCommand();
-}
-
-// The menu form plays its own Click before the popup form, which plays one too.
-void TForm1::informationCommand()
-{
-    m_services.playEventSound(EventSound::Click);
-    informationPopupCommand();
-}
-
-void TForm1::informationPopupCommand()
-{
-    if (m_peers.form11)
-        m_peers.form11->informationCommand();
-}
-
-void TForm1::openHistoryWindow()
-{
-    if (m_peers.form4)
-        m_peers.form4->showForCurrentDisk();
-}
-
-void TForm1::openInformationWindow()
-{
-    if (m_peers.form11)
-        m_peers.form11->showForCurrentDisk();
-}

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "BaseScan.h"
+#include "DiskRecord.h"
+#include "FoldedList.h"
 #include "Hub.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -22,49 +25,24 @@ class QMenu;
 class QPushButton;
 class QStringListModel;
 class QTimer;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
-class TForm10;
-class TForm11;
-class TForm14;
-
-// The windows the main window opens; the program entry fills it in.
-struct MainWindowPeers {
-    TForm2 *form2 = nullptr;
-    TForm3 *form3 = nullptr;
-    TForm4 *form4 = nullptr;
-    TForm5 *form5 = nullptr;
-    TForm6 *form6 = nullptr;
-    QWidget *form8 = nullptr;
-    TForm7 *form7 = nullptr;
-    TForm10 *form10 = nullptr;
-    TForm11 *form11 = nullptr;
-    QWidget *form12 = nullptr;
-    QWidget *form13 = nullptr;
-    TForm14 *form14 = nullptr;
-    QWidget *form15 = nullptr;
-};
 
 // The tooltip of the disk list: the name, then at most limit - 2 lines of the information
 // and "..." when more remain. Nothing is built for a limit of 0.
 QString buildDiskTooltip(const QString &name, const QStringList &informationLines, int limit);
 
-class TForm1 : public QMainWindow, public Hub {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(Services &services, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    void setPeers(const MainWindowPeers &peers);
+    // Where the menus send the commands of other windows.
+    void setHub(Hub *hub) { m_hub = hub; }
     // Start-up work run inside the first refresh (splash, choosers); later the settings.
     void setStartupWork(std::function<void()> work) { m_startupWork = std::move(work); }
     void setSettingsLoader(std::function<void()> loader) { m_loadSettings = std::move(loader); }
-    void setNoConfirm(bool on) { m_noConfirm = on; }
     void setMaxHintStrings(int limit) { m_maxHintStrings = limit; }
+    int maxHintStrings() const { return m_maxHintStrings; }
 
     // The refresh (show logic) and the selection of the list.
     void FormShow();
@@ -72,36 +50,39 @@ public:
     void ApplyFilters();
     void Rebuld1Click();
 
-    const QStringList &filterList() const { return m_filterList; }
     bool sorted() const { return m_sorted; }
     QString toolTipText() const;
 
-    // Hub
-    void refresh() override { FormShow(); }
-    QString currentDisk() const override;
-    void setCurrentDisk(const QString &name) override;
-    bool selectInList(const QString &name) override;
-    void runSelection() override { DiskBoxClick(); }
-    bool hasSelection() const override;
-    QString selectedName() const override;
-    QStringList &baseList() override { return m_baseList; }
-    QStringList listedDisks() const override;
-    lexfold::FoldedList listedKeys() const override;
-    void appendToList(const QString &name) override;
-    void removeFromList(const QString &name) override;
-    void renameInList(const QString &oldName, const QString &newName) override;
-    const QList<DebtorRow> &debtorRows() const override { return m_debtorRows; }
-    QString debtorCountText() const override;
-    bool noConfirm() const override { return m_noConfirm; }
-    int maxHintStrings() const override { return m_maxHintStrings; }
-    void giveCommand() override;
-    void takeBackCommand() override;
-    void deleteCommand() override;
-    void historyCommand() override;
-    void informationCommand() override; // menu form: Click, then the popup form
-    void informationPopupCommand();
-    void openHistoryWindow() override;
-    void openInformationWindow() override;
+    void refresh() { FormShow(); }
+    // The caption of the information panel: the session's current disk.
+    QString currentDisk() const;
+    void setCurrentDisk(const QString &name);
+    // Selects the first list entry equal to name without regard to case and runs the
+    // selection; false when the list does not show that disk.
+    bool selectInList(const QString &name);
+    void runSelection() { DiskBoxClick(); }
+    bool hasSelection() const;
+    QString selectedName() const;
+    // The names the list shows now, and their upper-cased keys.
+    QStringList listedDisks() const;
+    lexfold::FoldedList listedKeys() const;
+    // The count shown after "Должников : ".
+    QString debtorCountText() const;
+
+    // The disk commands as the menus run them.
+    void giveCommand() { run(Command::Give); }
+    void takeBackCommand() { run(Command::TakeBack); }
+    void deleteCommand() { run(Command::Delete); }
+    void historyCommand() { run(Command::History); }
+    void informationCommand() { run(Command::Information); }
+    void informationPopupCommand() { run(Command::InformationPopup); }
+
+Q_SIGNALS:
+    // The selection showed a disk: its name and its record as read for the panel.
+    void diskShown(const QString &name, const DiskRecord &record);
+    // Every refresh: today's date, then the tables of the base scan.
+    void refreshedOn(const QDate &today);
+    void tablesRead(const BaseScanResult &scan);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -122,22 +103,23 @@ private:
     void N10Click();
     void Timer2Timer();
 
+    void run(Command command)
+    {
+        if (m_hub)
+            m_hub->run(command);
+    }
+
     Services &m_services;
-    MainWindowPeers m_peers;
+    Hub *m_hub = nullptr;
     std::unique_ptr<Ui::TForm1> ui;
     std::function<void()> m_startupWork;
     std::function<void()> m_loadSettings;
 
-    QStringList m_baseList;
-    QStringList m_filterList;
-    QList<DebtorRow> m_debtorRows;
-    bool m_noConfirm = false;
     bool m_sorted = false;
     int m_maxHintStrings = 15;
     int m_pressedRow = -1;
 
     QStringListModel *m_listModel = nullptr;
-    lexfold::FoldedList m_listKeys; // the list's names upper-cased, kept in step with it
     QListView *DiskBox = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QGroupBox *GroupBox2 = nullptr;

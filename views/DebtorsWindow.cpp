@@ -56,7 +56,7 @@ TForm5::TForm5(Services &services, QWidget *parent) : QWidget(parent), m_service
 void TForm5::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    if (m_hub && m_hub->debtorCountText() == QStringLiteral("0")) {
+    if (m_services.session.debtorRows().isEmpty()) {
         m_services.prompts.message(PromptIcon::Information, QStringLiteral("Kelvaro"),
                                    QStringLiteral("Должников нет !!!"));
         return;
@@ -84,7 +84,7 @@ bool TForm5::takeSelectedDisk()
 {
     if (!m_hub || grid::currentRow(StringGrid1) < 0)
         return false;
-    m_hub->setCurrentDisk(selectedDisk());
+    m_services.session.setCurrentDisk(selectedDisk());
     return true;
 }
 
@@ -92,20 +92,20 @@ void TForm5::ZabratClick()
 {
     if (!takeSelectedDisk())
         return;
-    m_hub->takeBackCommand();
+    m_hub->run(Command::TakeBack);
     m_hub->refresh();
 }
 
 void TForm5::PerepisatClick()
 {
     if (takeSelectedDisk())
-        m_hub->giveCommand();
+        m_hub->run(Command::Give);
 }
 
 void TForm5::IstoriyaClick()
 {
     if (takeSelectedDisk())
-        m_hub->historyCommand();
+        m_hub->run(Command::History);
 }
 
 void TForm5::Button1Click()

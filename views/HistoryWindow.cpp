@@ -35,12 +35,12 @@ void TForm4::historyCommand()
 
 void TForm4::showForCurrentDisk()
 {
-    if (!m_hub || m_hub->currentDisk().isEmpty())
+    if (!m_hub || m_services.session.currentDisk().isEmpty())
         return;
     // Already open (for another disk, perhaps): it shows the disk asked for. Shown, it
     // builds the list itself.
     if (isVisible())
-        buildList(m_hub->currentDisk());
+        buildList(m_services.session.currentDisk());
     windowkit::bringToFront(this);
 }
 
@@ -70,7 +70,7 @@ void TForm4::showEvent(QShowEvent *event)
 void TForm4::FormShow()
 {
     // The fade-in is set up here once windows blend.
-    buildList(m_hub ? m_hub->currentDisk() : QString());
+    buildList(m_hub ? m_services.session.currentDisk() : QString());
 }
 
 void TForm4::buildList(const QString &disk)

@@ -43,7 +43,7 @@ void TForm11::informationCommand()
 void TForm11::showForCurrentDisk()
 {
     // No current disk is needed: the window then belongs to the name "".
-    load(m_hub ? m_hub->currentDisk() : QString());
+    load(m_hub ? m_services.session.currentDisk() : QString());
     windowkit::bringToFront(this);
 }
 
@@ -86,11 +86,10 @@ void TForm11::FormShow()
 
 void TForm11::Button1Click()
 {
-    const QString disk = m_hub ? m_hub->currentDisk() : QString();
-    const QString content = text();
-    if (!m_services.checkEncodable(content))
-        return;
-    if (!m_services.reportWrite(m_services.catalogue.writeInformation(disk, content)))
+    const QString disk = m_hub ? m_services.session.currentDisk() : QString();
+    const CatalogueSession::Outcome saved = m_services.session.saveInformation(disk, text());
+    m_services.report(saved.problems, [](const CatalogueSession::Problem &) {});
+    if (!saved.done())
         return; // the text stays for another try
     m_services.playEventSound(EventSound::Ok);
     Listbox1->clear();

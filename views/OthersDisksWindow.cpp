@@ -84,20 +84,20 @@ bool TForm6::takeSelectedDisk()
 {
     if (!m_hub || grid::currentRow(StringGrid1) < 0)
         return false;
-    m_hub->setCurrentDisk(selectedDisk());
+    m_services.session.setCurrentDisk(selectedDisk());
     return true;
 }
 
 void TForm6::ZabratClick()
 {
     if (takeSelectedDisk())
-        m_hub->takeBackCommand();
+        m_hub->run(Command::TakeBack);
 }
 
 void TForm6::OtdatClick()
 {
     if (takeSelectedDisk())
-        m_hub->giveCommand();
+        m_hub->run(Command::Give);
 }
 
 QString TForm6::hiddenByFilterText(const QString &disk)
@@ -112,18 +112,18 @@ void TForm6::VernutClick()
 {
     if (!m_hub || grid::currentRow(StringGrid1) < 0)
         return;
-    const QString previous = m_hub->currentDisk();
+    const QString previous = m_services.session.currentDisk();
     const QString disk = selectedDisk();
-    m_hub->setCurrentDisk(disk);
+    m_services.session.setCurrentDisk(disk);
     // The delete command works on the list entry; a disk the filters hide has none.
     if (!m_hub->selectInList(disk)) {
-        m_hub->setCurrentDisk(previous);
+        m_services.session.setCurrentDisk(previous);
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), hiddenByFilterText(disk));
         return;
     }
-    m_hub->deleteCommand();
+    m_hub->run(Command::Delete);
     // Whatever the answer, the disk is no longer current and the tables are read again.
-    m_hub->setCurrentDisk(QString());
+    m_services.session.setCurrentDisk(QString());
     m_hub->refresh();
 }
 

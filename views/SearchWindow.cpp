@@ -169,10 +169,10 @@ void TForm10::Button1Click()
     m_model->setHeaders(search::headers(information));
 
     search::Candidates candidates;
-    candidates.listed = m_hub->listedDisks();
-    candidates.listedKeys = m_hub->listedKeys();
-    candidates.baseCount = m_hub->baseList().size();
-    candidates.debtors = m_hub->debtorRows();
+    candidates.listed = m_services.session.listedDisks();
+    candidates.listedKeys = m_services.session.listedKeys();
+    candidates.baseCount = m_services.session.baseList().size();
+    candidates.debtors = m_services.session.debtorRows();
 
     const int maximum = search::progressMaximum(current, candidates);
     ProgressBar1->setRange(0, qMax(0, maximum));
@@ -236,26 +236,26 @@ bool TForm10::takeSelectedDisk()
     const int row = grid::currentRow(StringGrid1);
     if (!m_hub || row < 0)
         return false;
-    m_hub->setCurrentDisk(m_model->cell(row, 0));
+    m_services.session.setCurrentDisk(m_model->cell(row, 0));
     return true;
 }
 
 void TForm10::ZabratClick()
 {
     if (takeSelectedDisk())
-        m_hub->takeBackCommand();
+        m_hub->run(Command::TakeBack);
 }
 
 void TForm10::OtdatClick()
 {
     if (takeSelectedDisk())
-        m_hub->giveCommand();
+        m_hub->run(Command::Give);
 }
 
 void TForm10::InformaciyaClick()
 {
     if (takeSelectedDisk())
-        m_hub->informationCommand();
+        m_hub->run(Command::Information);
 }
 
 void TForm10::showEvent(QShowEvent *event)

@@ -1,12 +1,21 @@
 #include "Services.h"
 
-#include "Cp1251.h"
 #include "DiskName.h"
 
-bool Services::checkEncodable(const QString &text)
+bool Services::reportCommon(const CatalogueSession::Problem &problem)
 {
-    if (cp1251::canEncode(text))
+    const QString kelvaro = QStringLiteral("Kelvaro");
+    switch (problem.kind) {
+    case CatalogueSession::Problem::Kind::NotEncodable:
+        prompts.message(PromptIcon::Warning, kelvaro, diskname::notEncodableMessage(problem.text));
         return true;
-    prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), diskname::notEncodableMessage(text));
-    return false;
+    case CatalogueSession::Problem::Kind::TooLong:
+        prompts.message(PromptIcon::Warning, kelvaro, diskname::tooLongMessage(problem.text));
+        return true;
+    case CatalogueSession::Problem::Kind::WriteFailed:
+        reportWrite(problem.status);
+        return true;
+    default:
+        return false;
+    }
 }

@@ -1,10 +1,11 @@
-// The ports and the data folder, handed to every window by the program entry.
+// The ports and the session, handed to every window by the program entry.
 #pragma once
 
 #include "Catalogue.h"
 #include "Clock.h"
 #include "Launcher.h"
 #include "Prompts.h"
+#include "CatalogueSession.h"
 #include "Sounds.h"
 #include "Status.h"
 
@@ -14,6 +15,7 @@ struct Services {
     Sounds &sounds;
     Launcher &launcher;
     Clock &clock;
+    CatalogueSession &session;
 
     void playEventSound(int event) { sounds.play(event); }
 
@@ -25,6 +27,16 @@ struct Services {
         prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), status.message());
         return false;
     }
-    // Shows one box when text cannot be stored in code page 1251; true when it can.
-    bool checkEncodable(const QString &text);
+    // The boxes every window words alike: text that cannot be stored, a name too long for a
+    // file name, a write that failed. False (and nothing shown) for the other kinds, which
+    // each window words itself.
+    bool reportCommon(const CatalogueSession::Problem &problem);
+    // Each problem in order, the window's own words coming from ownBox for the other kinds.
+    template <class OwnBox> void report(const QList<CatalogueSession::Problem> &problems, OwnBox ownBox)
+    {
+        for (const CatalogueSession::Problem &p : problems) {
+            if (!reportCommon(p))
+                ownBox(p);
+        }
+    }
 };

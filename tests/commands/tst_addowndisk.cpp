@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
         QVERIFY2(h.prompts.shown[0].text.contains(u"Disks/Новый.dat"_s), qPrintable(h.prompts.shown[0].text));
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Альбом"_s, u"Фильм"_s}));
-        QCOMPARE(h.main().baseList(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
+        QCOMPARE(h.session.baseList(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
         QCOMPARE(h.main().listedDisks(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
         QCOMPARE(h.fixture.bytes(u"Type.lst"_s), typesBefore);
         QCOMPARE(dialog->types(), (QStringList{u"CD"_s, u"DVD"_s}));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.shown.size(), 1);
         QVERIFY2(h.prompts.shown[0].text.contains(u"Base.lst"_s), qPrintable(h.prompts.shown[0].text));
         QVERIFY(!h.fixture.exists(u"Disks/Новый.dat"_s));
-        QCOMPARE(h.main().baseList(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
+        QCOMPARE(h.session.baseList(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
         QCOMPARE(h.main().listedDisks(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
         QCOMPARE(dialog->types(), (QStringList{u"CD"_s, u"DVD"_s}));
         QVERIFY(!h.sounds.played.contains(EventSound::DiskAdd));

@@ -154,7 +154,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture, record);
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         open(h, u"Альбом"_s);
         h.prompts.queueAnswer(answer);
         const QString debtors = h.main().debtorCountText();
@@ -178,7 +178,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture);
         h.start();
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         open(h, u"Альбом"_s);
         QVERIFY(QFile::remove(h.fixture.path(u"Disks/Альбом.dat"_s)));
         button(h, "Button2")->click();
@@ -223,7 +223,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture, record);
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         open(h, u"Альбом"_s);
         h.prompts.queueAnswer(answer);
         typeField(h)->setEditText(type);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture);
         h.start();
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         open(h, u"Альбом"_s);
         QVERIFY(QFile::remove(h.fixture.path(u"Disks/Альбом.dat"_s)));
         typeField(h)->setEditText(u"DVD"_s);
@@ -278,7 +278,7 @@ private Q_SLOTS:
         if (withInformation)
             h.fixture.writeLines(u"Disks/Альбом.ext"_s, {u"Песни"_s, u"2004"_s});
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         open(h, u"Альбом"_s);
         rename(h, newName);
 
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(kit::describe(h.prompts.shown), boxes);
         const QStringList base{u"Фильм"_s, newName, u"Игра"_s};
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf(base));
-        QCOMPARE(h.main().baseList(), base);
+        QCOMPARE(h.session.baseList(), base);
         QCOMPARE(h.main().listedDisks(), base);
         QStringList files{newName + u".dat"_s, u"Игра.dat"_s, u"Фильм.dat"_s};
         if (withInformation)
@@ -315,7 +315,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture, kOwnTen);
         h.start();
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         open(h, u"Альбом"_s);
         rename(h, u"Сборник"_s);
         h.clearLog();

@@ -164,7 +164,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture, record);
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         for (PromptAnswer a : answers)
             h.prompts.queueAnswer(a);
         const QByteArray debtorsBefore = h.fixture.bytes(u"Dolg.lst"_s);

@@ -32,7 +32,7 @@ class TestTakeBackDelete : public QObject {
     {
         writeCatalogue(h.fixture);
         h.start();
-        h.main().setNoConfirm(noConfirm);
+        h.session.setNoConfirm(noConfirm);
         h.prompts.queueAnswer(answer);
         if (!h.main().selectInList(disk))
             return false;
@@ -178,7 +178,7 @@ private Q_SLOTS:
 
         QCOMPARE(kit::describe(h.prompts.shown), boxes);
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf(baseAfter));
-        QCOMPARE(h.main().baseList(), baseAfter);
+        QCOMPARE(h.session.baseList(), baseAfter);
         QCOMPARE(h.main().listedDisks(), baseAfter);
         QCOMPARE(kit::diskFiles(h.fixture), filesAfter);
         QCOMPARE(h.main().currentDisk(), deleted ? QString() : disk);
@@ -186,7 +186,7 @@ private Q_SLOTS:
                                           : (QList<int>{EventSound::Click}));
         // No refresh: the debtor count still counts Альбом.
         QCOMPARE(h.main().debtorCountText(), u"1"_s);
-        QCOMPARE(h.main().debtorRows().size(), 1);
+        QCOMPARE(h.session.debtorRows().size(), 1);
     }
 
     void deleteInSortedListRemovesThatEntry()
@@ -197,7 +197,7 @@ private Q_SLOTS:
         h.trigger("N13"); // sort the list
         QCOMPARE(h.main().listedDisks(), (QStringList{u"Альбом"_s, u"Игра"_s, u"Фильм"_s}));
         h.main().selectInList(u"Игра"_s);
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         h.trigger("N3");
         QCOMPARE(h.main().listedDisks(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Альбом"_s, u"Фильм"_s}));
@@ -210,7 +210,7 @@ private Q_SLOTS:
         h.fixture.writeLines(u"Disks/Сирота.dat"_s, {u"CD"_s});
         h.start();
         h.main().setCurrentDisk(u"Сирота"_s);
-        h.main().setNoConfirm(true);
+        h.session.setNoConfirm(true);
         h.trigger("N3");
         QVERIFY(!h.fixture.exists(u"Disks/Сирота.dat"_s));
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Альбом"_s, u"Фильм"_s, u"Игра"_s}));

@@ -114,7 +114,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture);
         h.start();
-        QCOMPARE(filters::applyAll(h.catalogue, h.main().baseList(), entries), shown);
+        QCOMPARE(filters::applyAll(h.catalogue, h.session.baseList(), entries), shown);
     }
 
     // Thousands of disks, read by several threads in chunks: each pass keeps what a test of
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(submenu(h, "N38")->actions().at(2)->text(), u"A&&B"_s);
 
         choose(h, "N38", u"CD"_s);
-        QCOMPARE(h.main().filterList(), QStringList{u"+|Kind=CD|"_s});
+        QCOMPARE(h.session.filterList(), QStringList{u"+|Kind=CD|"_s});
         QCOMPARE(counter(h), u"4/40"_s);
         choose(h, "N39", u"Anna"_s);
         QCOMPARE(h.main().listedDisks(), QStringList{u"Диск CD"_s});
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(active->actions().size(), 2);
         QCOMPARE(active->actions().at(1)->data().toString(), u"+|Dolg=Anna|"_s);
         active->actions().at(0)->trigger();
-        QCOMPARE(h.main().filterList(), QStringList{u"+|Dolg=Anna|"_s});
+        QCOMPARE(h.session.filterList(), QStringList{u"+|Dolg=Anna|"_s});
         QCOMPARE(counter(h), u"3/40"_s);
 
         // A refresh re-applies the filters.
@@ -186,9 +186,9 @@ private Q_SLOTS:
         QCOMPARE(counter(h), u"3/40"_s);
 
         h.trigger("N37");
-        QVERIFY(h.main().filterList().isEmpty());
+        QVERIFY(h.session.filterList().isEmpty());
         QCOMPARE(counter(h), u"40/40"_s);
-        QCOMPARE(h.main().listedDisks(), h.main().baseList());
+        QCOMPARE(h.main().listedDisks(), h.session.baseList());
         QVERIFY(h.sounds.played.isEmpty()); // filters play no sound
     }
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         choose(h, "N38", u"DVD"_s);
         QCOMPARE(submenu(h, "N40")->actions().size(), 2);
         submenu(h, "N40")->actions().at(1)->trigger();
-        QCOMPARE(h.main().filterList(), QStringList{u"+|Kind=DVD|"_s});
+        QCOMPARE(h.session.filterList(), QStringList{u"+|Kind=DVD|"_s});
         QCOMPARE(h.main().listedDisks(), (QStringList{u"Диск DVD-CD"_s, u"Чужой DVD"_s}));
     }
 
@@ -224,11 +224,10 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
         QCOMPARE(h.main().listedDisks(),
                  (QStringList{u"абрикос"_s, u"Банан"_s, u"Елена"_s, u"ёлка"_s, u"яблоко"_s, u"Apple"_s, u"zebra"_s}));
-        QCOMPARE(h.main().baseList().first(), u"яблоко"_s);
+        QCOMPARE(h.session.baseList().first(), u"яблоко"_s);
 
         // A new disk lands in its alphabetical place after the refresh; Base.lst keeps its order.
-        h.main().baseList().append(u"Вишня"_s);
-        QVERIFY(h.catalogue.writeList(kBaseList, h.main().baseList()).isOk());
+        QVERIFY(h.catalogue.writeList(kBaseList, h.session.baseList() + QStringList{u"Вишня"_s}).isOk());
         h.main().refresh();
         QCOMPARE(h.main().listedDisks().indexOf(u"Вишня"_s), 2);
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s),

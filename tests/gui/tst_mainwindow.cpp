@@ -43,14 +43,14 @@ private Q_SLOTS:
         h.start(true);
 
         QCOMPARE(h.main().windowTitle(), u"Добро пожаловать в Kelvaro"_s);
-        QCOMPARE(h.main().listedDisks(), h.main().baseList());
-        QCOMPARE(h.main().baseList().size(), 8);
+        QCOMPARE(h.main().listedDisks(), h.session.baseList());
+        QCOMPARE(h.session.baseList().size(), 8);
         QCOMPARE(labelText(h, "Label12"), u"8/8"_s);
         // Альбом, Чужая игра, Сегодня, Завтра, Кривая дата are lent; Фильм was taken back.
         QCOMPARE(labelText(h, "Label10"), u"5"_s);
         QCOMPARE(labelText(h, "Label14"), u"21.12.2026"_s);
 
-        const QList<DebtorRow> rows = h.main().debtorRows();
+        const QList<DebtorRow> rows = h.session.debtorRows();
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows[1].debtor, u"Петров"_s);
         QCOMPARE(rows[1].disk, u"Чужая игра"_s);
@@ -112,7 +112,7 @@ private Q_SLOTS:
         ProgramHarness h;
         h.fixture.writeLines(u"base.lst"_s, {u"A"_s, u"B"_s});
         h.start();
-        QCOMPARE(h.main().baseList(), (QStringList{u"A"_s, u"B"_s}));
+        QCOMPARE(h.session.baseList(), (QStringList{u"A"_s, u"B"_s}));
         QVERIFY(QFile::remove(h.fixture.path(u"base.lst"_s)));
         h.main().refresh();
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"A"_s, u"B"_s}));

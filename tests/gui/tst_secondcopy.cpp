@@ -87,7 +87,8 @@ struct Run {
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
 };
 
 } // namespace

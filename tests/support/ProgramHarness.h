@@ -36,7 +36,8 @@ struct ProgramHarness {
     RecordingSounds sounds;
     RecordingLauncher launcher;
     FixedClock clock{QDate(2026, 12, 21)};
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     std::unique_ptr<Program> program;
 
     ProgramHarness() { shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }

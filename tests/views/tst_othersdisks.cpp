@@ -127,7 +127,7 @@ void TestOthersDisks::giveBack()
     ProgramHarness h;
     writeCatalogue(h.fixture);
     h.start();
-    h.main().setNoConfirm(noConfirm);
+    h.session.setNoConfirm(noConfirm);
     h.trigger("N14");
     selectRow(h, 1);
     h.clearLog();
@@ -205,7 +205,7 @@ void TestOthersDisks::giveBackOfAFilteredOutDiskChangesNothing()
     QVERIFY(h.fixture.exists(u"Disks/Энциклопедия.dat"_s));
     QVERIFY(h.fixture.exists(u"Disks/Энциклопедия.ext"_s));
     QCOMPARE(h.fixture.bytes(u"Base.lst"_s), baseBefore);
-    QCOMPARE(h.main().baseList(), kBase);
+    QCOMPARE(h.session.baseList(), kBase);
     QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
     QCOMPARE(grid(h)->model()->rowCount(), 2);
 }

@@ -701,11 +701,12 @@ void TestSearch::listKeysFollowTheList()
         QVERIFY2(m.listedKeys() == lexfold::FoldedList(m.listedDisks()), after);
     };
     inStep("the first refresh");
-    m.appendToList(u"Новый диск"_s);
+    h.session.setNoConfirm(true);
+    QVERIFY(h.session.addOwn(u"Новый диск"_s, u"CD"_s).done());
     inStep("an added disk");
-    m.renameInList(u"игра"_s, u"Игра 2"_s);
+    QVERIFY(h.session.rename(u"игра"_s, u"Игра 2"_s).done());
     inStep("a rename");
-    m.removeFromList(u"альбом"_s);
+    QVERIFY(h.session.deleteDisk(u"альбом"_s).done());
     inStep("a delete");
     for (QAction *a : m.findChild<QMenu *>(u"N38Menu"_s)->actions()) {
         if (a->data().toString() == u"DVD"_s)

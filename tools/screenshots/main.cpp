@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     SilentSounds sounds;
     ProcessLauncher launcher;
     SystemClock clock;
-    Services services{catalogue, prompts, sounds, launcher, clock};
+    CatalogueSession session(catalogue, clock, prompts);
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
     Program program(services);
     program.form1->show();
     QApplication::processEvents();

@@ -1,0 +1,112 @@
+#include "MainWindowExtensions.h"
+
+#include "EventSoundPlayer.h"
+#include "ExtensionMenus.h"
+#include "PluginLaunch.h"
+#include "Services.h"
+#include "SoundTheme.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QString kPlaceholderText = QStringLiteral("Код данной функции отсутвует в этой бета версии");
+
+} // namespace
+
+MainWindowExtensions::MainWindowExtensions(QMainWindow *form1, Services &services, EventSoundPlayer *player)
+    : QObject(form1), m_form1(form1), m_services(services), m_player(player)
+{
+    m_theme = m_player ? m_player->theme() : soundtheme::load(services.catalogue);
+    // "Индексировать" and "Просмотр" of the hidden "Содержимое" only say they are not there yet.
+    for (const char *name : {"N33", "N34"}) {
+        if (QAction *a = form1->findChild<QAction *>(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, [this] {
+                m_services.prompts.message(PromptIcon::Information, QString(), kPlaceholderText);
+            });
+    }
+}
+
+QMenu *MainWindowExtensions::menu(const char *name) const
+{
+    const QString n = QString::fromLatin1(name);
+    if (QMenu *m = m_form1->findChild<QMenu *>(n))
+        return m;
+    if (QMenu *m = m_form1->findChild<QMenu *>(n + QStringLiteral("Menu")))
+        return m;
+    const QAction *a = m_form1->findChild<QAction *>(n);
+    return a ? a->menu() : nullptr;
+}
+
+void MainWindowExtensions::loadSoundThemes(const std::function<void()> &betweenEntries)
+{
+    QMenu *N30 = menu("N30");
+    if (!N30)
+        return;
+    const QStringList themes = soundtheme::list(m_services.catalogue);
+    extensionmenus::fillThemeMenu(N30, themes, [this](const QString &theme) { Button2Click(theme); });
+    if (betweenEntries)
+        for (qsizetype i = 0; i < themes.size(); ++i)
+            betweenEntries();
+}
+
+void MainWindowExtensions::loadPlugins(const PluginFlags &flags, const std::function<void()> &betweenEntries)
+{
+    const PluginScan scan = scanPlugins(m_services.catalogue, flags, betweenEntries);
+    for (const QString &command : scan.autoLaunches)
+        pluginlaunch::autoLaunch(m_services.launcher, m_services.catalogue, command);
+
+    extensionmenus::PluginPlaces places;
+    places.DiskPopupMenu = m_form1->findChild<QMenu *>(QStringLiteral("DiskPopupMenu"));
+    places.N6 = menu("N6");
+    places.bar = m_form1->menuBar();
+    places.N1 = menu("N1");
+    places.N23 = menu("N23");
+    places.N20 = menu("N20");
+    if (!places.DiskPopupMenu || !places.N6 || !places.N1 || !places.N23 || !places.N20)
+        return;
+    extensionmenus::appendPluginEntries(places, scan.entries,
+                                        [this](const QString &command) { Button6Click(command); });
+    extensionmenus::appendFolderPlugins(places.N6, scan.folderItems,
+                                        [this](const QString &item) { Button1Click(item); });
+}
+
+QStringList MainWindowExtensions::panelValues() const
+{
+    const auto *GroupBox2 = m_form1->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
+    const auto *Label6 = m_form1->findChild<QLabel *>(QStringLiteral("Label6"));
+    const auto *Label4 = m_form1->findChild<QLabel *>(QStringLiteral("Label4"));
+    return {GroupBox2 ? GroupBox2->title() : QString(), Label6 ? Label6->text() : QString(),
+            Label4 ? Label4->text() : QString()};
+}
+
+void MainWindowExtensions::Button1Click(const QString &item)
+{
+    pluginlaunch::launchFolderPlugin(m_services.launcher, m_services.catalogue, item);
+}
+
+SoundTheme MainWindowExtensions::theme() const
+{
+    return m_player ? m_player->theme() : m_theme;
+}
+
+void MainWindowExtensions::Button2Click(const QString &theme)
+{
+    const SoundTheme chosen = soundtheme::switched(m_services.catalogue, this->theme(), theme);
+    m_theme = chosen;
+    if (m_player)
+        m_player->setTheme(chosen);
+    m_services.reportWrite(soundtheme::save(m_services.catalogue, chosen));
+}
+
+void MainWindowExtensions::Button6Click(const QString &command)
+{
+    const QStringList panel = panelValues();
+    pluginlaunch::launchEntry(m_services.launcher, m_services.catalogue, command, panel.at(0), panel.at(1),
+                              panel.at(2));
+}

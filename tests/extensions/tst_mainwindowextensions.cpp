@@ -1,0 +1,173 @@
+// Themes and plug-ins in the running program: the main window's menus after the start-up,
+// launches with the panel's values, the theme switch, the placeholders.
+#include "MainWindowExtensions.h"
+#include "ProgramHarness.h"
+
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+QStringList texts(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            out.append(a->text());
+    return out;
+}
+
+QMenu *menuOf(ProgramHarness &h, const char *name)
+{
+    QAction *a = h.action(name);
+    return a ? a->menu() : nullptr;
+}
+
+// Two disks, one lent to Anna; two themes; one descriptor with an entry in every place.
+void writeCatalogue(const Fixture &fx)
+{
+    fx.writeLines(QStringLiteral("Base.lst"), {QStringLiteral("Photos 2003"), QStringLiteral("Брат \"2\"")});
+    fx.writeLines(QStringLiteral("Disks/Photos 2003.dat"), {QStringLiteral("DVD")});
+    fx.writeLines(QStringLiteral("Disks/Брат \"2\".dat"),
+                  {QStringLiteral("$(DVD)"), QStringLiteral("01.12.2026"), QStringLiteral("Анна; `x`"),
+                   QStringLiteral("Бессрочно")});
+    fx.writeLines(QStringLiteral("Type.lst"), {QStringLiteral("DVD")});
+    fx.writeLines(QStringLiteral("Sound/Theme.dat"), {QStringLiteral("Classic"), QStringLiteral(".wav")});
+    fx.writeBytes(QStringLiteral("Sound/Classic/Click.wav"), "x");
+    fx.writeBytes(QStringLiteral("Sound/Modern/Cancel.ogg"), "x");
+    fx.writeLines(QStringLiteral("Plugins/all.kvp"),
+                  {QStringLiteral("Plugin For Kelvaro"), QStringLiteral("Plugins"), QStringLiteral("Экспорт"),
+                   QStringLiteral("Export\\export --all"), QStringLiteral("DiskContext"), QStringLiteral("Экспорт диска"),
+                   QStringLiteral("Export\\export --disk"), QStringLiteral("Main"), QStringLiteral("Convert"),
+                   QStringLiteral("conv.exe"), QStringLiteral("DiskMenu"), QStringLiteral("D"), QStringLiteral("d.exe"),
+                   QStringLiteral("WindowMenu"), QStringLiteral("W"), QStringLiteral("w.exe"),
+                   QStringLiteral("OptionsMenu"), QStringLiteral("O"), QStringLiteral("o.exe"),
+                   QStringLiteral("AutoLaunch"), QStringLiteral("agent.exe"), QStringLiteral("End")});
+}
+
+} // namespace
+
+class TestMainWindowExtensions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menusAfterStart();
+    void launchesCarryThePanel();
+    void themeSwitchRewritesThemeFile();
+    void placeholders();
+    void nothingWithoutThemesOrPlugins();
+};
+
+void TestMainWindowExtensions::menusAfterStart()
+{
+    ProgramHarness h;
+    writeCatalogue(h.fixture);
+    h.start();
+    QMenu *n30 = menuOf(h, "N30");
+    QVERIFY(n30);
+    QVERIFY(n30->menuAction()->isVisible());
+    QCOMPARE(texts(n30), (QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")}));
+
+    QMenu *n6 = menuOf(h, "N6");
+    QVERIFY(n6->menuAction()->isVisible());
+    QCOMPARE(texts(n6), QStringList{QStringLiteral("Экспорт")});
+    QCOMPARE(texts(h.main().findChild<QMenu *>(QStringLiteral("DiskPopupMenu"))).last(), QStringLiteral("Экспорт диска"));
+    QCOMPARE(texts(menuOf(h, "N1")).last(), QStringLiteral("D"));
+    QCOMPARE(texts(menuOf(h, "N23")).last(), QStringLiteral("W"));
+    QCOMPARE(texts(menuOf(h, "N20")).last(), QStringLiteral("O"));
+    const QList<QAction *> bar = h.main().menuBar()->actions();
+    QCOMPARE(bar.last()->text(), QStringLiteral("Convert"));
+    QCOMPARE(bar.at(bar.size() - 2), n6->menuAction());
+
+    // AutoLaunch: started once, alone, and the last entry (O) took its command.
+    QCOMPARE(h.launcher.started.size(), 1);
+    QCOMPARE(h.launcher.started.first().program, h.fixture.path(QStringLiteral("Plugins/agent.exe")));
+    QVERIFY(h.launcher.started.first().arguments.isEmpty());
+    QCOMPARE(menuOf(h, "N20")->actions().last()->statusTip(), QStringLiteral("agent.exe"));
+    QVERIFY(h.sounds.played.isEmpty());
+}
+
+void TestMainWindowExtensions::launchesCarryThePanel()
+{
+    ProgramHarness h;
+    writeCatalogue(h.fixture);
+    h.start();
+    h.launcher.started.clear();
+    QAction *entry = menuOf(h, "N6")->actions().last();
+
+    entry->trigger(); // no disk chosen yet
+    QVERIFY(h.main().selectInList(QStringLiteral("Брат \"2\"")));
+    entry->trigger();
+    QVERIFY(h.main().selectInList(QStringLiteral("Photos 2003")));
+    h.main().findChild<QMenu *>(QStringLiteral("DiskPopupMenu"))->actions().last()->trigger();
+
+    QCOMPARE(h.launcher.started.size(), 3);
+    const QString program = h.fixture.path(QStringLiteral("Plugins/Export/export"));
+    for (const auto &s : h.launcher.started) {
+        QCOMPARE(s.program, program);
+        QCOMPARE(s.workingDirectory, h.fixture.root());
+    }
+    QCOMPARE(h.launcher.started.at(0).arguments,
+             (QStringList{QStringLiteral("--all"), QString(), QString(), QString()}));
+    QCOMPARE(h.launcher.started.at(1).arguments,
+             (QStringList{QStringLiteral("--all"), QStringLiteral("Брат \"2\""), QStringLiteral("$(DVD)"),
+                          QStringLiteral("Анна; `x`")}));
+    QCOMPARE(h.launcher.started.at(2).arguments,
+             (QStringList{QStringLiteral("--disk"), QStringLiteral("Photos 2003"), QStringLiteral("DVD"), QString()}));
+    QVERIFY(h.sounds.played.isEmpty()); // launches are silent
+    QVERIFY(h.prompts.shown.isEmpty());
+}
+
+void TestMainWindowExtensions::themeSwitchRewritesThemeFile()
+{
+    ProgramHarness h;
+    writeCatalogue(h.fixture);
+    h.start();
+    QAction *modern = menuOf(h, "N30")->actions().last();
+    modern->trigger();
+    QCOMPARE(h.fixture.bytes(QStringLiteral("Sound/Theme.dat")), QByteArray("Modern\r\n.ogg\r\n"));
+    QCOMPARE(h.program->extensions->theme(), (SoundTheme{QStringLiteral("Modern"), QStringLiteral(".ogg")}));
+    QVERIFY(h.sounds.played.isEmpty());
+    QVERIFY(h.prompts.shown.isEmpty());
+
+    // Sound turned into a plain file: the write fails and says so once.
+    QFile::remove(h.fixture.path(QStringLiteral("Sound/Theme.dat")));
+    QVERIFY(QDir(h.fixture.path(QStringLiteral("Sound/Theme.dat"))).mkpath(QStringLiteral(".")));
+    menuOf(h, "N30")->actions().first()->trigger();
+    QCOMPARE(h.prompts.shown.size(), 1);
+    QCOMPARE(h.program->extensions->theme().SoundThemeName, QStringLiteral("Classic"));
+}
+
+void TestMainWindowExtensions::placeholders()
+{
+    ProgramHarness h;
+    h.start();
+    QVERIFY(!h.action("N32")->isVisible());
+    h.trigger("N33");
+    h.trigger("N34");
+    QCOMPARE(h.prompts.shown.size(), 2);
+    for (const Prompt &p : h.prompts.shown) {
+        QCOMPARE(p.icon, PromptIcon::Information);
+        QCOMPARE(p.title, QString());
+        QCOMPARE(p.text, QStringLiteral("Код данной функции отсутвует в этой бета версии"));
+        QCOMPARE(p.buttons, PromptButtons::Ok);
+    }
+    QVERIFY(h.sounds.played.isEmpty());
+}
+
+void TestMainWindowExtensions::nothingWithoutThemesOrPlugins()
+{
+    ProgramHarness h;
+    h.fixture.writeBytes(QStringLiteral("Sound/Classic/Click.wav"), "x");
+    h.fixture.writeLines(QStringLiteral("Plugins/menu.kvp"),
+                         {QStringLiteral("Plugin For Kelvaro"), QStringLiteral("DiskMenu"), QStringLiteral("D"),
+                          QStringLiteral("d.exe"), QStringLiteral("End")});
+    h.start();
+    QVERIFY(!menuOf(h, "N30")->menuAction()->isVisible()); // one theme only
+    QCOMPARE(menuOf(h, "N30")->actions().size(), 1);
+    QVERIFY(!menuOf(h, "N6")->menuAction()->isVisible()); // a DiskMenu record does not show it
+    QCOMPARE(texts(menuOf(h, "N1")).last(), QStringLiteral("D"));
+    QVERIFY(h.launcher.started.isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowExtensions)
+#include "tst_mainwindowextensions.moc"
