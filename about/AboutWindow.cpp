@@ -1,16 +1,159 @@
 #include "AboutWindow.h"
+#include "ui_AboutWindow.h"
+#include "ui_DebugWindow.h"
 
+#include "Services.h"
+#include "ShortString.h"
 #include "WindowKit.h"
 
-TForm13::TForm13(QWidget *parent) : QWidget(parent)
+#include <QEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QUrl>
+
+namespace {
+
+void setPixelFont(QWidget *w, int pixels, bool bold = false)
 {
-    windowkit::setupWindow(this, QStringLiteral("Form13"), QStringLiteral("О программе"), 568, 340,
-                           windowkit::TitleButtons::Close); // closable until its buttons exist
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    QFont font = w->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    w->setFont(font);
 }
 
-TForm15::TForm15(QWidget *parent) : QWidget(parent)
+void setTextColour(QWidget *w, const QColor &colour)
 {
-    windowkit::setupWindow(this, QStringLiteral("Form15"), QStringLiteral("Debug"), 300, 200,
-                           windowkit::TitleButtons::Close);
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    w->setPalette(palette);
+}
+
+} // namespace
+
+TForm13::TForm13(Services &services, std::function<QString()> libraryVersion, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm13>()), m_services(services),
+      m_libraryVersion(libraryVersion ? std::move(libraryVersion) : [] { return lexfold::version(); })
+{
+    Q_INIT_RESOURCE(about);
+    ui->setupUi(this);
+    windowkit::setupWindow(this, QStringLiteral("Form13"), QStringLiteral("О программе"), 568, 340,
+                           windowkit::TitleButtons::None);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    // The window's own picture; no skin ever replaces it.
+    ui->Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.png")));
+    ui->Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    setPixelFont(ui->Label1, 13, true);
+    for (QWidget *w : {ui->Label2, ui->Label3, ui->Label4})
+        setPixelFont(w, 13);
+    setPixelFont(ui->Label8, 10); // the date ends at the window's edge
+    // Texts drawn straight on the picture, in black whatever the desktop's colours.
+    for (QWidget *w : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6,
+                       ui->Label7, ui->Label8, ui->Label9})
+        setTextColour(w, Qt::black);
+
+    ui->Label5->setText(emailAddress());
+    ui->Label5->setAccessibleName(emailAddress());
+    ui->Label7->setText(siteAddress());
+    ui->Label7->setAccessibleName(siteAddress());
+    for (QLabel *link : {ui->Label5, ui->Label7}) {
+        link->setMouseTracking(true);
+        link->installEventFilter(this);
+    }
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
+}
+
+TForm13::~TForm13() = default;
+
+QString TForm13::emailAddress()
+{
+    return QStringLiteral(KELVARO_AUTHOR_EMAIL);
+}
+
+QString TForm13::siteAddress()
+{
+    QString site = QStringLiteral(KELVARO_SITE);
+    if (!site.endsWith(u'/'))
+        site += u'/';
+    return site;
+}
+
+QString TForm13::versionText(const QString &libraryVersion)
+{
+    return QStringLiteral("Версия ядра :\n2.9.3\nВерсия Lexfold:\n") + libraryVersion;
+}
+
+void TForm13::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// The fade-in that the program attaches starts at the same show.
+void TForm13::FormShow()
+{
+    m_services.playEventSound(EventSound::Credits);
+    ui->Label9->setText(versionText(m_libraryVersion()));
+    ui->Label8->setText(QStringLiteral("13 октября 2003 г."));
+}
+
+void TForm13::Button1Click()
+{
+    m_services.playEventSound(EventSound::Ok);
+    close();
+}
+
+void TForm13::Label5Click()
+{
+    m_services.launcher.openUrl(QUrl(QStringLiteral("mailto:") + emailAddress()));
+}
+
+void TForm13::Label7Click()
+{
+    m_services.launcher.openUrl(QUrl(siteAddress()));
+}
+
+bool TForm13::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *link = qobject_cast<QLabel *>(watched);
+    if (!link)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        setTextColour(link, Qt::blue);
+        break;
+    case QEvent::Leave:
+        setTextColour(link, Qt::black);
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint()))
+            link == ui->Label5 ? Label5Click() : Label7Click();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+TForm15::TForm15(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm15>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Form15"));
+    // An ordinary window that may be resized, at the top of the screen.
+    resize(411, 274);
+    move(612, 0);
+    ui->Button1->raise();
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm15::Button1Click);
+}
+
+TForm15::~TForm15() = default;
+
+void TForm15::Button1Click()
+{
+    ui->Memo1->clear();
 }

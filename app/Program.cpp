@@ -116,13 +116,13 @@ Program::Program(Services &services) : m_services(services)
     form4 = new TForm4(services);
     form5 = new TForm5(services);
     form6 = new TForm6(services);
-    form8 = new TForm8();
+    form8 = new TForm8(services, settings);
     form7 = new TForm7(services);
-    form9 = new TForm9();
+    form9 = new TForm9(services);
     form10 = new TForm10(services);
     form11 = new TForm11(services);
-    form12 = new TForm12();
-    form13 = new TForm13();
+    form12 = new TForm12(services);
+    form13 = new TForm13(services);
     form14 = new TForm14(services);
     form15 = new TForm15();
 
@@ -155,6 +155,7 @@ Program::Program(Services &services) : m_services(services)
                      [this](const BaseScanResult &scan) { form5->setRows(scan.debtors); });
     QObject::connect(form1, &TForm1::tablesRead, form6,
                      [this](const BaseScanResult &scan) { form6->setRows(scan.others); });
+    wireAppearance();
 
     // The running program's sounds port is the event sound player; a test's ports have none.
     auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
@@ -167,6 +168,7 @@ Program::Program(Services &services) : m_services(services)
 
     form1->setStartupWork([this] {
         extensions->loadSoundThemes(pumpEvents);
+        startupSkinScan(false);
         extensions->loadPlugins(PluginFlags{}, pumpEvents);
         startup::loadChoosers(m_services);
         delete form9;

@@ -1,6 +1,8 @@
 // The fifteen windows of a run, created in their order and wired to each other.
 #pragma once
 
+#include "Settings.h"
+
 #include <memory>
 
 struct Services;
@@ -48,7 +50,17 @@ public:
     TForm15 *form15 = nullptr;
     MainWindowExtensions *extensions = nullptr; // themes and plug-ins in the main window's menus
 
+    // The KV.cfg settings of the run (transparency, effects and the rest).
+    Settings settings;
+
+    // ApplySkin over every skinned window.
+    void ApplySkin();
+    // The start-up skin scan ("-noskins" skips it); hides "Скины" when no skin was found.
+    void startupSkinScan(bool skip);
+
 private:
+    void wireAppearance();
+
     Services &m_services;
     std::unique_ptr<Hub> m_hub;
 };

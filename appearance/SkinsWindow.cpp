@@ -1,9 +1,80 @@
 #include "SkinsWindow.h"
+#include "ui_SkinsWindow.h"
 
+#include "Services.h"
+#include "SkinImage.h"
+#include "Skins.h"
 #include "WindowKit.h"
 
-TForm12::TForm12(QWidget *parent) : QWidget(parent)
+#include <QStringListModel>
+
+TForm12::TForm12(Services &services, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm12>()), m_services(services)
 {
+    ui->setupUi(this);
     windowkit::setupWindow(this, QStringLiteral("Form12"), QStringLiteral("Скины"), 249, 177,
                            windowkit::TitleButtons::Close);
+    m_model = new QStringListModel(this);
+    ui->ListBox1->setModel(m_model);
+
+    // Shown but empty until a skin fills them; the empty picture lets clicks reach the button.
+    for (QLabel *picture : {ui->skins_active, ui->skins_deactiv})
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    skinimage::forwardClicks(ui->skins_active, ui->Button2);
+    skinimage::forwardClicks(ui->skins_deactiv, ui->Button3);
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm12::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm12::Button3Click);
+}
+
+TForm12::~TForm12() = default;
+
+void TForm12::setSkins(const QStringList &names)
+{
+    m_model->setStringList(names);
+}
+
+QStringList TForm12::skins() const
+{
+    return m_model->stringList();
+}
+
+void TForm12::setDebugSkins(bool on)
+{
+    ui->Button1->setVisible(on);
+}
+
+void TForm12::Button1Click()
+{
+    if (m_applySkin)
+        m_applySkin();
+}
+
+void TForm12::Button2Click()
+{
+    const QModelIndexList selected = ui->ListBox1->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    if (!writeSkinConfig(selected.first().data().toString()))
+        return;
+    Button1Click();
+    hide();
+    m_services.playEventSound(EventSound::Ok);
+}
+
+void TForm12::Button3Click()
+{
+    if (!writeSkinConfig(skins::kNoSkin))
+        return;
+    Button1Click();
+    hide();
+    m_services.playEventSound(EventSound::Cancel);
+}
+
+// A skin that cannot be stored is not applied: at the next start it would be gone.
+bool TForm12::writeSkinConfig(const QString &name)
+{
+    return m_services.checkEncodable(name)
+           && m_services.reportWrite(m_services.catalogue.writeList(skins::kSkinConfig, {name}));
 }

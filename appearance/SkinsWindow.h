@@ -1,10 +1,43 @@
-// "Скины": choosing the active skin.
+// "Скины": the skins found at start, activated and deactivated here.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+
+struct Services;
+class QStringListModel;
+
+namespace Ui {
+class TForm12;
+}
 
 class TForm12 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm12(QWidget *parent = nullptr);
+    explicit TForm12(Services &services, QWidget *parent = nullptr);
+    ~TForm12() override;
+
+    // ApplySkin over every skinned window; the program hands it in.
+    void setApplySkin(std::function<void()> applySkin) { m_applySkin = std::move(applySkin); }
+
+    // The skins list, filled once at start.
+    void setSkins(const QStringList &names);
+    QStringList skins() const;
+    // "-debugskins": "Обновить" shows, so a skin author can reload the pictures.
+    void setDebugSkins(bool on);
+
+    void Button1Click(); // "Обновить"
+    void Button2Click(); // "Активировать"
+    void Button3Click(); // "Деактивировать"
+
+private:
+    bool writeSkinConfig(const QString &name);
+
+    std::unique_ptr<Ui::TForm12> ui;
+    Services &m_services;
+    QStringListModel *m_model = nullptr;
+    std::function<void()> m_applySkin;
 };

@@ -1,9 +1,119 @@
 #include "TransparencyWindow.h"
+#include "ui_TransparencyWindow.h"
 
+#include "FadeIn.h"
+#include "Services.h"
+#include "Settings.h"
+#include "SkinImage.h"
 #include "WindowKit.h"
 
-TForm8::TForm8(QWidget *parent) : QWidget(parent)
+#include <QKeyEvent>
+#include <QShowEvent>
+
+TForm8::TForm8(Services &services, Settings &settings, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm8>()), m_services(services), m_settings(settings)
 {
-    windowkit::setupWindow(this, QStringLiteral("Form8"), QStringLiteral("Настройка прозрачности"), 425, 185,
-                           windowkit::TitleButtons::Close); // closable until its buttons exist
+    ui->setupUi(this);
+    windowkit::setupWindow(this, QStringLiteral("Form8"), QStringLiteral("Настройка прозрачности"), 425,
+                           185, windowkit::TitleButtons::None);
+    m_blend = new WindowBlend(this);
+
+    // Shown but empty until a skin fills them; the empty picture lets clicks reach the button.
+    ui->bleng_ok->setAttribute(Qt::WA_TransparentForMouseEvents);
+    skinimage::forwardClicks(ui->bleng_ok, ui->Button1);
+    skinimage::forwardClicks(ui->Label1, ui->CheckBox1);
+    skinimage::forwardClicks(ui->Label2, ui->CheckBox2);
+
+    connect(ui->TrackBar1, &QSlider::valueChanged, this, &TForm8::TrackBar1Change);
+    connect(ui->TrackBar2, &QSlider::valueChanged, this, [this](int speed) { m_settings.setSpeed(speed); });
+    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TForm8::CheckBox1Click);
+    connect(ui->CheckBox2, &QCheckBox::toggled, this, &TForm8::CheckBox2Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
+    connect(&m_settings, &Settings::loaded, this, &TForm8::settingsLoaded);
+
+    // The controls start from the settings of the run, as if set by hand.
+    const bool transparency = m_settings.transparency();
+    const int level = m_settings.level();
+    const int speed = m_settings.speed();
+    ui->CheckBox2->setChecked(m_settings.effects());
+    ui->CheckBox1->setChecked(transparency);
+    ui->TrackBar1->setValue(level);
+    ui->TrackBar2->setValue(speed);
+    CheckBox2Click();
+    CheckBox1Click();
+}
+
+TForm8::~TForm8() = default;
+
+void TForm8::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm8::FormShow()
+{
+    m_blend->setBlending(m_settings.transparency());
+    ui->CheckBox1->setChecked(m_settings.transparency()); // its handling runs when this changes it
+    m_blend->setAlpha(ui->TrackBar1->value());
+    CheckBox2Click();
+    // Even at level 0, where the window cannot be seen, the arrow keys and Enter still work.
+    if (ui->TrackBar1->isEnabled())
+        ui->TrackBar1->setFocus();
+}
+
+void TForm8::TrackBar1Change()
+{
+    m_settings.setLevel(ui->TrackBar1->value());
+    m_blend->setBlending(true);
+    m_blend->setAlpha(ui->TrackBar1->value());
+}
+
+void TForm8::CheckBox1Click()
+{
+    const bool on = ui->CheckBox1->isChecked();
+    m_settings.setTransparency(on);
+    ui->TrackBar1->setEnabled(on);
+    m_blend->setBlending(on);
+    if (!on)
+        ui->TrackBar1->setValue(255);
+    ui->CheckBox2->setEnabled(on);
+    ui->Label2->setEnabled(on);
+    ui->TrackBar2->setEnabled(on);
+}
+
+void TForm8::CheckBox2Click()
+{
+    m_settings.setEffects(ui->CheckBox2->isChecked());
+    ui->TrackBar2->setEnabled(ui->CheckBox2->isChecked());
+}
+
+void TForm8::Button1Click()
+{
+    const int level = ui->TrackBar1->value();
+    for (WindowBlend *window : std::as_const(m_acceptTargets))
+        window->setAlpha(level);
+    hide();
+    m_services.playEventSound(EventSound::Ok);
+}
+
+void TForm8::settingsLoaded()
+{
+    ui->CheckBox1->setChecked(m_settings.transparency());
+    ui->CheckBox2->setChecked(m_settings.effects());
+    ui->TrackBar1->setValue(m_settings.levelAsRead());
+    Button1Click();
+    CheckBox1Click();
+    ui->TrackBar2->setValue(m_settings.speed());
+}
+
+void TForm8::keyPressEvent(QKeyEvent *event)
+{
+    // "Принять" is the default button, also while a skin picture covers it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ui->Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -1,10 +1,49 @@
-// "Настройка прозрачности": the transparency level and effect speed.
+// "Настройка прозрачности": the transparency switch and level, the effects switch and speed.
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include <memory>
+
+struct Services;
+class Settings;
+class WindowBlend;
+
+namespace Ui {
+class TForm8;
+}
 
 class TForm8 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget *parent = nullptr);
+    TForm8(Services &services, Settings &settings, QWidget *parent = nullptr);
+    ~TForm8() override;
+
+    // The windows that take the level at once when the settings are accepted.
+    void setAcceptTargets(const QList<WindowBlend *> &windows) { m_acceptTargets = windows; }
+    // The window's own blending and alpha: it previews the level on itself.
+    WindowBlend *blend() const { return m_blend; }
+
+    // The handlers, as the controls, the settings file and the no-transparency mode run them.
+    void FormShow();
+    void TrackBar1Change();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void Button1Click();
+
+    // What the settings file puts in place at every refresh: the check boxes and sliders
+    // take the values read, the accept action runs, then the check-box handling.
+    void settingsLoaded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TForm8> ui;
+    Services &m_services;
+    Settings &m_settings;
+    WindowBlend *m_blend = nullptr;
+    QList<WindowBlend *> m_acceptTargets;
 };

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class Launcher {
 public:
@@ -10,4 +11,6 @@ public:
     virtual bool startProgram(const QString &program, const QStringList &arguments,
                               const QString &workingDirectory) = 0;
     virtual bool openPath(const QString &path) = 0;
+    // A mailto: or web address, handed to the desktop's opener.
+    virtual bool openUrl(const QUrl &url) = 0;
 };

@@ -1,10 +1,112 @@
-// The start-up splash: no border, on top, centred.
+// The start-up splash: no border, on top, centred. Plays the intro, then runs the start-up
+// work; closing it checks the string library's version and fills the dialogs' choosers.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMediaPlayer>
+#include <QString>
+#include <QStringList>
 
-class TForm9 : public QWidget {
+#include <functional>
+#include <memory>
+
+struct Services;
+class GradientProgressBar;
+class QLabel;
+class QTimer;
+class QVideoWidget;
+class StartupWork;
+
+namespace Ui {
+class TForm9;
+}
+
+// The splash's waits, in milliseconds; tests shorten them.
+struct SplashTimings {
+    int progressTick = 10;    // Timer1: the bar follows the video
+    int fallbackClose = 10000; // Timer2: how long the fallback picture stays
+    int endGrace = 3000;      // a video that never reports its end counts as ended this long after its length
+    int openTimeout = 5000;   // a video that neither loads nor fails in this time counts as not opened
+};
+
+class TForm9 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm9(QWidget *parent = nullptr);
+    explicit TForm9(Services &services, QWidget *parent = nullptr);
+    ~TForm9() override;
+
+    void setTimings(const SplashTimings &timings);
+    // The work run when the video has ended (or at once in fallback mode).
+    void setWork(StartupWork *work);
+    // Step 5 of the show: reads the active sound theme.
+    void setThemeLoader(std::function<void()> loader) { m_loadTheme = std::move(loader); }
+    // True once the program is ending: the splash then ends without its close handling.
+    void setEndingCheck(std::function<bool()> ending) { m_ending = std::move(ending); }
+    // Fills the dialogs' choosers (the close handling).
+    void setChooserLoader(std::function<void()> loader) { m_loadChoosers = std::move(loader); }
+    // GetVer's text; the library's own by default.
+    void setVersionText(std::function<QString()> version) { m_versionText = std::move(version); }
+    // The intro: "Kelvaro3d.avi" in the data folder, found whatever its case; else the
+    // first of these files that is there.
+    void setOtherVideoFiles(const QStringList &paths) { m_otherVideoFiles = paths; }
+
+    // Step 11 of the start-up work. In fallback mode the show handling has run the work
+    // before the splash was drawn, so this request comes too early and does nothing:
+    // Timer2 closes the splash.
+    void requestClose();
+    // Ends the modal display without the close handling (the program is ending).
+    void endNow();
+
+    bool fallbackMode() const { return m_fallback; }
+    GradientProgressBar *progressBar() const { return m_bar; }
+    QMediaPlayer *player() const { return MediaPlayer1; }
+
+Q_SIGNALS:
+    // The player has reported the end of playback (or the safeguard took its place).
+    void playbackEnded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void FormShow();
+    void enterFallback();
+    void MediaPlayer1Notify();
+    void Timer1Timer();
+    void Timer2Timer();
+    void FormCloseQuery();
+    void FormClose();
+    void closeWithHandling();
+    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void playerError();
+    bool ending() const { return m_ending && m_ending(); }
+
+    Services &m_services;
+    std::unique_ptr<Ui::TForm9> ui;
+    SplashTimings m_timings;
+    StartupWork *m_work = nullptr;
+    std::function<void()> m_loadTheme;
+    std::function<bool()> m_ending;
+    std::function<void()> m_loadChoosers;
+    std::function<QString()> m_versionText;
+    QStringList m_otherVideoFiles;
+
+    QMediaPlayer *MediaPlayer1 = nullptr;
+    QVideoWidget *m_video = nullptr;
+    GradientProgressBar *m_bar = nullptr;
+    QLabel *Image1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *m_endGuard = nullptr;
+    QTimer *m_openGuard = nullptr;
+    bool m_shown = false;
+    bool m_inShow = false;
+    bool m_fallback = false;
+    bool m_loaded = false;
+    bool m_notified = false;
+    bool m_closeWhenWorkDone = false;
+    bool m_closed = false;
 };

@@ -1,9 +1,11 @@
 #include "SearchWindow.h"
 
 #include "GridModel.h"
+#include "GridWindow.h"
 #include "Hub.h"
 #include "Services.h"
 #include "WindowKit.h"
+#include "ui_SearchWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,79 +36,58 @@ constexpr qint64 kFlushMs = 100;
 
 } // namespace
 
-TForm10::TForm10(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm10::TForm10(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm10>())
 {
-    using namespace windowkit;
     // The size of the skin's background picture.
-    setupWindow(this, QStringLiteral("Form10"), QStringLiteral("Поиск"), 409, 169, TitleButtons::None);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    FindImage = label(this, QStringLiteral("FindImage"), QString(), 0, 0, 409, 169);
-    FindImage->setAccessibleName(QStringLiteral("Фон окна"));
-    FindImage->hide();
-
-    GroupBox1 = groupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Искать по  "), 4, 0, 109, 106);
-    FindOnImageImage = label(GroupBox1, QStringLiteral("FindOnImageImage"), QString(), 2, 14, 105, 90);
-    FindOnImageImage->setAccessibleName(QStringLiteral("Фон рамки"));
-    FindOnImageImage->hide();
-    const QString captions[4] = {QStringLiteral("Названию"), QStringLiteral("Типу"),
-                                 QStringLiteral("Должнику"), QStringLiteral("Информации")};
+    GroupBox1 = ui->GroupBox1;
+    RadioButton[0] = ui->RadioButton1;
+    RadioButton[1] = ui->RadioButton2;
+    RadioButton[2] = ui->RadioButton3;
+    RadioButton[3] = ui->RadioButton4;
     for (int i = 0; i < 4; ++i) {
-        auto *r = new QRadioButton(captions[i], GroupBox1);
-        r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        r->setAccessibleName(QStringLiteral("Искать по ") + captions[i]);
-        r->setGeometry(8, 18 + i * 21, 96, 18);
         const Mode m = kModes[i];
-        connect(r, &QRadioButton::toggled, this, [this, m](bool on) {
+        connect(RadioButton[i], &QRadioButton::toggled, this, [this, m](bool on) {
             if (on)
                 modeChosen(m);
         });
-        RadioButton[i] = r;
     }
 
-    Label1 = label(this, QStringLiteral("Label1"), QString(), 120, 3, 283, 15);
+    Label1 = ui->Label1;
+    ComboBox1 = ui->ComboBox1;
     m_queryList = new QStringListModel(this);
-    ComboBox1 = comboBox(this, QStringLiteral("ComboBox1"), QStringLiteral("Искомый текст"), 120, 19, 283, 22);
     ComboBox1->setModel(m_queryList);
     if (auto *list = qobject_cast<QListView *>(ComboBox1->view()))
         list->setUniformItemSizes(true); // Base.lst may hold 100,000 names
-    ComboBox1->setEnabled(false);
-    Label1->setBuddy(ComboBox1);
 
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("Поиск"), 21, 110, 75, 25);
-    Button1->setDefault(true);
-    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("Закрыть"), 21, 138, 75, 25);
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
     connect(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm10::Button2Click);
-    find_find = label(this, QStringLiteral("find_find"), QString(), 22, 110, 73, 25);
-    find_find->setAccessibleName(QStringLiteral("Поиск"));
-    find_find->hide();
-    find_close = label(this, QStringLiteral("find_close"), QString(), 22, 138, 73, 25);
-    find_close->setAccessibleName(QStringLiteral("Закрыть"));
-    find_close->hide();
+    FindImage = ui->FindImage;
+    FindOnImageImage = ui->FindOnImageImage;
+    find_find = ui->find_find;
+    find_close = ui->find_close;
+    ProgressBar1 = ui->ProgressBar1;
 
-    m_model = new GridModel(search::headers(false), this);
-    StringGrid1 = grid::makeView(this, QStringLiteral("StringGrid1"), QStringLiteral("Результаты поиска"),
-                                 m_model, 15, {85, 85, 85, 85});
-    StringGrid1->setGeometry(120, 46, 283, 116);
+    StringGrid1 = ui->StringGrid1;
+    m_grid = std::make_unique<GridPopup>(m_services, this, StringGrid1, search::headers(false), 15,
+                                         QList<int>{85, 85, 85, 85}, 0);
+    m_model = m_grid->model();
+    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { ZabratClick(); });
+    m_grid->addEntry("Otdat", QStringLiteral("Отдать"), [this] { OtdatClick(); });
+    m_grid->addEntry("Informaciya", QStringLiteral("Информация"), [this] { InformaciyaClick(); });
+}
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("Ход поиска"));
-    ProgressBar1->setGeometry(0, 165, 409, 4);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 0);
-    ProgressBar1->hide();
+TForm10::~TForm10() = default;
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const char *name, const QString &text, void (TForm10::*slot)()) {
-        connect(menuAction(PopupMenu1, QString::fromLatin1(name), text), &QAction::triggered, this, slot);
-    };
-    item("Zabrat", QStringLiteral("Забрать"), &TForm10::ZabratClick);
-    item("Otdat", QStringLiteral("Отдать"), &TForm10::OtdatClick);
-    item("Informaciya", QStringLiteral("Информация"), &TForm10::InformaciyaClick);
-
-    grid::popupOnClick(StringGrid1, PopupMenu1);
+void TForm10::setHub(Hub *hub)
+{
+    m_hub = hub;
+    m_grid->setHub(hub);
 }
 
 void TForm10::openCommand()
@@ -231,31 +212,19 @@ void TForm10::Button2Click()
     hide();
 }
 
-bool TForm10::takeSelectedDisk()
-{
-    const int row = grid::currentRow(StringGrid1);
-    if (!m_hub || row < 0)
-        return false;
-    m_services.session.setCurrentDisk(m_model->cell(row, 0));
-    return true;
-}
-
 void TForm10::ZabratClick()
 {
-    if (takeSelectedDisk())
-        m_hub->run(Command::TakeBack);
+    m_grid->runOnSelectedDisk(Command::TakeBack);
 }
 
 void TForm10::OtdatClick()
 {
-    if (takeSelectedDisk())
-        m_hub->run(Command::Give);
+    m_grid->runOnSelectedDisk(Command::Give);
 }
 
 void TForm10::InformaciyaClick()
 {
-    if (takeSelectedDisk())
-        m_hub->run(Command::Information);
+    m_grid->runOnSelectedDisk(Command::Information);
 }
 
 void TForm10::showEvent(QShowEvent *event)

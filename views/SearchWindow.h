@@ -5,13 +5,18 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm10;
+}
 struct Services;
+class GridPopup;
 class GridModel;
 class Hub;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -22,7 +27,8 @@ class TForm10 : public QWidget {
     Q_OBJECT
 public:
     TForm10(Services &services, QWidget *parent = nullptr);
-    void setHub(Hub *hub) { m_hub = hub; }
+    ~TForm10() override;
+    void setHub(Hub *hub);
 
     // Menu "&Поиск".
     void openCommand();
@@ -51,7 +57,6 @@ private:
     // The show logic: the one place the fade-in is set up.
     void FormShow();
     void modeChosen(search::Mode mode);
-    bool takeSelectedDisk();
 
     Services &m_services;
     Hub *m_hub = nullptr;
@@ -73,5 +78,6 @@ private:
     QLabel *FindOnImageImage = nullptr;
     QLabel *find_find = nullptr;
     QLabel *find_close = nullptr;
-    QMenu *PopupMenu1 = nullptr;
+    std::unique_ptr<GridPopup> m_grid; // the results and their popup menu
+    std::unique_ptr<Ui::TForm10> ui;
 };

@@ -149,6 +149,12 @@ QTableView *makeView(QWidget *parent, const QString &name, const QString &access
     auto *view = new QTableView(parent);
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
+    setUpView(view, model, rowHeight, columnWidths);
+    return view;
+}
+
+void setUpView(QTableView *view, GridModel *model, int rowHeight, const QList<int> &columnWidths)
+{
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -177,7 +183,6 @@ QTableView *makeView(QWidget *parent, const QString &name, const QString &access
         columns->setDefaultSectionSize(columnWidths.constLast());
     for (int i = 0; i < columnWidths.size(); ++i)
         columns->resizeSection(i, columnWidths.at(i));
-    return view;
 }
 
 int currentRow(const QTableView *view)

@@ -46,6 +46,9 @@ namespace grid {
 QTableView *makeView(QWidget *parent, const QString &name, const QString &accessibleName,
                      GridModel *model, int rowHeight, const QList<int> &columnWidths);
 
+// The same for a view drawn in a form.
+void setUpView(QTableView *view, GridModel *model, int rowHeight, const QList<int> &columnWidths);
+
 // The row of the table's current cell, or -1.
 int currentRow(const QTableView *view);
 

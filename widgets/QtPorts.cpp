@@ -37,3 +37,8 @@ bool ProcessLauncher::openPath(const QString &path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+bool ProcessLauncher::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}

@@ -23,6 +23,7 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingDirectory) override;
     bool openPath(const QString &path) override;
+    bool openUrl(const QUrl &url) override;
 };
 
 // Until sound themes are in place the program stays silent.

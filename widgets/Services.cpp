@@ -1,6 +1,15 @@
 #include "Services.h"
 
+#include "Cp1251.h"
 #include "DiskName.h"
+
+bool Services::checkEncodable(const QString &text)
+{
+    if (cp1251::canEncode(text))
+        return true;
+    prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), diskname::notEncodableMessage(text));
+    return false;
+}
 
 bool Services::reportCommon(const CatalogueSession::Problem &problem)
 {

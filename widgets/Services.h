@@ -27,6 +27,8 @@ struct Services {
         prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), status.message());
         return false;
     }
+    // Shows one box when text cannot be stored in code page 1251; true when it can.
+    bool checkEncodable(const QString &text);
     // The boxes every window words alike: text that cannot be stored, a name too long for a
     // file name, a write that failed. False (and nothing shown) for the other kinds, which
     // each window words itself.

@@ -24,7 +24,11 @@ mkdir -p "$scratch/home"
 run_until_base_written "$scratch/home/.local/share/kelvaro" HOME="$scratch/home" XDG_DATA_HOME=
 # An explicit data home.
 run_until_base_written "$scratch/xdg/kelvaro" HOME="$scratch/home" XDG_DATA_HOME="$scratch/xdg"
-# Nothing of the catalogue landed in the home folder or the folder it was started from.
-stray=$(find "$scratch/home" -maxdepth 1 -mindepth 1 ! -name .local)
+# Nothing of the catalogue landed in the home folder or the folder it was started from. The
+# cache and configuration folders are the media layer's (GStreamer keeps its plug-in registry
+# in the cache), not the catalogue's.
+stray=$(find "$scratch/home" -maxdepth 1 -mindepth 1 ! -name .local ! -name .cache ! -name .config)
+stray_catalogue=$(find "$scratch/home/.cache" "$scratch/home/.config" \( -name Base.lst -o -name Disks \) 2>/dev/null || true)
+stray="$stray$stray_catalogue"
 [ -z "$stray" ] || { echo "written into the home folder: $stray"; exit 1; }
 echo "launcher uses the data home"

@@ -83,6 +83,27 @@ private Q_SLOTS:
                                      << QStringList{u"DiskBoxImage"_s, u"InfoImage"_s, u"Image1"_s,
                                                     u"Panel1"_s, u"Button1"_s, u"Button2"_s, u"Button3"_s,
                                                     u"Button4"_s, u"Button5"_s, u"Button6"_s};
+        QTest::newRow("debtors") << u"Form5"_s << QSize(369, 193)
+                                 << QStringList{u"StringGrid1"_s, u"Button1"_s}
+                                 << QStringList{u"DolgImage"_s, u"dolg_close"_s};
+        QTest::newRow("others' disks") << u"Form6"_s << QSize(401, 169)
+                                       << QStringList{u"StringGrid1"_s, u"Button1"_s}
+                                       << QStringList{u"OtherImage"_s, u"Other_close"_s};
+        QTest::newRow("search") << u"Form10"_s << QSize(409, 169)
+                                << QStringList{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s,
+                                               u"RadioButton4"_s, u"ComboBox1"_s, u"Button1"_s, u"Button2"_s,
+                                               u"StringGrid1"_s}
+                                << QStringList{u"FindImage"_s, u"FindOnImageImage"_s, u"find_find"_s,
+                                               u"find_close"_s, u"ProgressBar1"_s};
+        QTest::newRow("transparency") << u"Form8"_s << QSize(425, 185)
+                                      << QStringList{u"CheckBox1"_s, u"TrackBar1"_s, u"CheckBox2"_s,
+                                                     u"TrackBar2"_s, u"Button1"_s}
+                                      << QStringList{};
+        QTest::newRow("skins") << u"Form12"_s << QSize(249, 177)
+                               << QStringList{u"ListBox1"_s, u"Button2"_s, u"Button3"_s}
+                               << QStringList{u"Button1"_s};
+        QTest::newRow("about") << u"Form13"_s << QSize(568, 340) << QStringList{u"Button1"_s}
+                               << QStringList{};
     }
 
     void formsAsDrawn()

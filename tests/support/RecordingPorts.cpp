@@ -31,6 +31,12 @@ bool RecordingLauncher::openPath(const QString &path)
     return true;
 }
 
+bool RecordingLauncher::openUrl(const QUrl &url)
+{
+    urls.append(url);
+    return true;
+}
+
 char *toString(const Prompt &prompt)
 {
     const QString s = QStringLiteral("Prompt(icon=%1, title=\"%2\", text=\"%3\", buttons=%4)")

@@ -37,8 +37,10 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingDirectory) override;
     bool openPath(const QString &path) override;
+    bool openUrl(const QUrl &url) override;
     QList<Start> started;
     QStringList opened;
+    QList<QUrl> urls;
 };
 
 class FixedClock : public Clock {

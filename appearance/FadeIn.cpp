@@ -1,0 +1,90 @@
+#include "FadeIn.h"
+
+#include "Settings.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace fade {
+
+Tick step(int alpha, int level, int speed, bool effects)
+{
+    if (!effects)
+        return {level, false};
+    const int next = (alpha + speed) & 0xFF;
+    if (level - speed < next)
+        return {level, true};
+    return {next, false};
+}
+
+} // namespace fade
+
+WindowBlend::WindowBlend(QWidget *window) : QObject(window), m_window(window)
+{
+    apply();
+}
+
+void WindowBlend::setBlending(bool on)
+{
+    m_blending = on;
+    apply();
+}
+
+void WindowBlend::setAlpha(int alpha)
+{
+    m_alpha = qBound(0, alpha, 255);
+    apply();
+}
+
+void WindowBlend::apply()
+{
+    const qreal opacity = m_blending ? m_alpha / 255.0 : 1.0;
+    if (!qFuzzyCompare(m_window->windowOpacity(), opacity)) // a tick at the level changes nothing
+        m_window->setWindowOpacity(opacity);
+}
+
+FadeIn::FadeIn(QWidget *window, const Settings &settings, const Options &options, bool startOnShow)
+    : WindowBlend(window), m_settings(settings), m_options(options)
+{
+    setObjectName(QStringLiteral("FadeIn"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(options.tickMs);
+    connect(Timer1, &QTimer::timeout, this, &FadeIn::Timer1Timer);
+    if (options.runFromCreation)
+        Timer1->start();
+    if (startOnShow)
+        window->installEventFilter(this);
+}
+
+void FadeIn::begin()
+{
+    const bool transparent = m_settings.transparency();
+    setBlending(transparent);
+    setAlpha(0);
+    if (transparent || m_options.start == Start::Always)
+        Timer1->start();
+}
+
+void FadeIn::Timer1Timer()
+{
+    const fade::Tick tick = fade::step(alpha(), m_settings.level(), m_settings.speed(), m_settings.effects());
+    setAlpha(tick.alpha);
+    if (tick.done)
+        Timer1->stop();
+}
+
+FadeIn *FadeIn::of(const QWidget *window)
+{
+    return window ? window->findChild<FadeIn *>(QStringLiteral("FadeIn"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+bool FadeIn::eventFilter(QObject *watched, QEvent *event)
+{
+    // Sent before the window is mapped, so it never shows a frame at its old alpha.
+    if (watched == window() && event->type() == QEvent::Show && !event->spontaneous())
+        begin();
+    return false;
+}

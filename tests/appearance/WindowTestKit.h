@@ -1,0 +1,35 @@
+// One window on its own: a fixture folder, recording ports and the settings of a run.
+#pragma once
+
+#include "Catalogue.h"
+#include "Fixture.h"
+#include "RecordingPorts.h"
+#include "Services.h"
+#include "Settings.h"
+
+#include <QWidget>
+
+struct WindowKit {
+    Fixture fixture;
+    Catalogue catalogue{fixture.root()};
+    RecordingPrompts prompts;
+    RecordingSounds sounds;
+    RecordingLauncher launcher;
+    FixedClock clock;
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
+    Settings settings;
+
+    template <class T> static T *child(QWidget *window, const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s in %s", name, qPrintable(window->objectName()));
+        return found;
+    }
+};
+
+inline bool near(double a, double b)
+{
+    return qAbs(a - b) < 0.005;
+}

@@ -1,0 +1,173 @@
+// The appearance of the whole program: which windows fade in and how, the transparency
+// window's accept targets, and the start-up skin scan.
+#include "FadeIn.h"
+#include "ProgramFontMain.h"
+#include "ProgramHarness.h"
+#include "SkinTestKit.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestProgramAppearance : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fadeTable()
+    {
+        ProgramHarness h;
+        h.start();
+        Program &p = *h.program;
+        struct Row {
+            QWidget *window;
+            int tick;
+            bool fromCreation;
+        };
+        const Row rows[] = {{p.form2, 10, false}, {p.form3, 10, false}, {p.form4, 10, false},
+                            {p.form5, 10, false}, {p.form6, 10, false}, {p.form7, 10, false},
+                            {p.form10, 20, false}, {p.form11, 20, false}, {p.form12, 20, true},
+                            {p.form13, 10, true}};
+        for (const Row &r : rows) {
+            FadeIn *fade = FadeIn::of(r.window);
+            QVERIFY2(fade, qPrintable(r.window->objectName()));
+            QCOMPARE(fade->timer()->interval(), r.tick);
+            QCOMPARE(fade->timer()->isActive(), r.fromCreation);
+        }
+        // The transparency, edit and debug windows never fade in.
+        for (QWidget *w : {static_cast<QWidget *>(p.form8), static_cast<QWidget *>(p.form14),
+                           static_cast<QWidget *>(p.form15)})
+            QVERIFY(!FadeIn::of(w));
+    }
+
+    void showStartsTheTimer_data()
+    {
+        QTest::addColumn<bool>("transparency");
+        QTest::addColumn<QStringList>("running"); // windows whose timer runs after their show
+        QTest::newRow("transparency on")
+            << true << QStringList{u"Form2"_s, u"Form5"_s, u"Form10"_s, u"Form12"_s, u"Form13"_s};
+        // The search, information and skins windows start theirs in every case.
+        QTest::newRow("transparency off") << false << QStringList{u"Form10"_s, u"Form12"_s};
+    }
+    void showStartsTheTimer()
+    {
+        QFETCH(bool, transparency);
+        QFETCH(QStringList, running);
+        ProgramHarness h;
+        h.start();
+        Program &p = *h.program;
+        p.settings.setTransparency(transparency);
+        p.settings.setEffects(true);
+        QStringList seen;
+        for (QWidget *w : {static_cast<QWidget *>(p.form2), static_cast<QWidget *>(p.form5),
+                           static_cast<QWidget *>(p.form10), static_cast<QWidget *>(p.form12),
+                           static_cast<QWidget *>(p.form13)}) {
+            FadeIn *fade = FadeIn::of(w);
+            fade->timer()->stop();
+            w->show();
+            QCOMPARE(fade->alpha(), 0);
+            QCOMPARE(fade->blending(), transparency);
+            if (fade->timer()->isActive())
+                seen.append(w->objectName());
+            // Opaque at once with transparency off; nearly invisible at the start otherwise.
+            QVERIFY(qAbs(w->windowOpacity() - (transparency ? 0.0 : 1.0)) < 0.005);
+            w->hide();
+        }
+        QCOMPARE(seen, running);
+    }
+
+    void aboutFadesInToTheLevel()
+    {
+        ProgramHarness h;
+        h.start();
+        Program &p = *h.program;
+        p.settings.setTransparency(true);
+        p.settings.setEffects(true);
+        p.settings.setLevel(220);
+        p.settings.setSpeed(15);
+        p.form13->show();
+        FadeIn *fade = FadeIn::of(p.form13);
+        int ticks = 0;
+        while (fade->timer()->isActive() && ticks < 100) {
+            fade->Timer1Timer();
+            ++ticks;
+        }
+        QCOMPARE(ticks, 14);
+        QVERIFY(qAbs(p.form13->windowOpacity() - 220 / 255.0) < 0.005);
+        QCOMPARE(h.sounds.played, QList<int>{EventSound::Credits});
+    }
+
+    void acceptReachesFiveWindows()
+    {
+        ProgramHarness h;
+        h.start();
+        Program &p = *h.program;
+        p.settings.setTransparency(true);
+        p.form8->show();
+        p.form8->findChild<QSlider *>(u"TrackBar1"_s)->setValue(123);
+        p.form8->Button1Click();
+        for (QWidget *w : {static_cast<QWidget *>(p.form2), static_cast<QWidget *>(p.form3),
+                           static_cast<QWidget *>(p.form4), static_cast<QWidget *>(p.form5),
+                           static_cast<QWidget *>(p.form6)})
+            QCOMPARE(FadeIn::of(w)->alpha(), 123);
+        QCOMPARE(FadeIn::of(p.form7)->alpha(), 255);
+    }
+
+    void startupScan_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QByteArray>("skinCfg");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("menuShown");
+        QTest::addColumn<QString>("mainImage"); // "picture", "hidden" (ApplySkin ran) or "empty"
+        QTest::newRow("no Skins folder") << QStringList() << QByteArray() << QStringList() << false << u"hidden"_s;
+        QTest::newRow("two skins, Default") << QStringList{u"Аква"_s, u"Осень"_s} << "Default\r\n"_ba
+                                            << QStringList{u"Аква"_s, u"Осень"_s} << true << u"empty"_s;
+        QTest::newRow("active skin") << QStringList{u"Аква"_s} << "\xc0\xea\xe2\xe0\r\n"_ba
+                                     << QStringList{u"Аква"_s} << true << u"picture"_s;
+        QTest::newRow("Default spelt otherwise is a skin name")
+            << QStringList{u"Аква"_s} << "default\r\n"_ba << QStringList{u"Аква"_s} << true << u"hidden"_s;
+    }
+    void startupScan()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QByteArray, skinCfg);
+        QFETCH(QStringList, listed);
+        QFETCH(bool, menuShown);
+        QFETCH(QString, mainImage);
+        ProgramHarness h;
+        for (const QString &folder : std::as_const(folders))
+            h.fixture.writeBytes(u"Skins/"_s + folder + u"/Main.jpg"_s, skinkit::jpeg());
+        if (!skinCfg.isEmpty())
+            h.fixture.writeBytes(u"Skin.cfg"_s, skinCfg);
+        h.start();
+        QCOMPARE(h.program->form12->skins(), listed);
+        QCOMPARE(h.action("N27")->isVisible(), menuShown);
+        auto *image = h.main().findChild<QLabel *>(u"MainImage"_s);
+        const QString state = !image->pixmap().isNull() ? u"picture"_s : image->isHidden() ? u"hidden"_s : u"empty"_s;
+        QCOMPARE(state, mainImage);
+    }
+
+    void noSkinsSwitch()
+    {
+        ProgramHarness h;
+        h.fixture.writeBytes(u"Skins/Аква/Main.jpg"_s, skinkit::jpeg());
+        h.fixture.writeBytes(u"Skin.cfg"_s, "\xc0\xea\xe2\xe0\r\n"_ba);
+        h.start();
+        h.program->form12->setSkins({});
+        h.action("N27")->setVisible(true);
+        auto *image = h.main().findChild<QLabel *>(u"MainImage"_s);
+        image->clear();
+        image->show();
+        h.program->startupSkinScan(true); // what "-noskins" asks
+        QVERIFY(h.program->form12->skins().isEmpty());
+        QVERIFY(!h.action("N27")->isVisible());
+        QVERIFY(image->pixmap().isNull());
+        QVERIFY(!image->isHidden());
+    }
+};
+
+KELVARO_PROGRAM_FONT_TEST_MAIN(TestProgramAppearance)
+#include "tst_programappearance.moc"

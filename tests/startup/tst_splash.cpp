@@ -1,0 +1,270 @@
+// The splash: the intro or the fallback picture, the work after it, the version check and
+// the choosers when it closes, and the ways it ends early.
+#include "Catalogue.h"
+#include "Fixture.h"
+#include "GradientProgressBar.h"
+#include "RecordingPorts.h"
+#include "Services.h"
+#include "SplashWindow.h"
+#include "StartupSteps.h"
+#include "VersionWarning.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOutdated = u"Обнаружена устаревшая версия библиотеки lexfold.dll поиск может работать не правильно !!!\n"
+                          u"Возможно необходимо переустановить Kelvaro."_s;
+const QString kUnrecognised = u"Не могу распознать версию библиотеки lexfold.dll возможны проблемы с поиском !!!\n"
+                              u"Возможно необходимо переустановить Kelvaro."_s;
+
+struct SplashRun {
+    Fixture fixture;
+    Catalogue catalogue{fixture.root()};
+    RecordingPrompts prompts;
+    RecordingSounds sounds;
+    RecordingLauncher launcher;
+    FixedClock clock;
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
+    QStringList log;
+    bool ending = false;
+    QString version = u"1.6"_s;
+    std::unique_ptr<StartupWork> work;
+    std::unique_ptr<TForm9> splash;
+
+    explicit SplashRun(const QStringList &arguments = {}, SplashTimings timings = shortTimings())
+    {
+        splash = std::make_unique<TForm9>(services);
+        StartupHooks h;
+        h.removeLogo = [this] { log << u"nologo"_s; };
+        h.terminate = [this] {
+            log << u"terminate"_s;
+            ending = true;
+        };
+        h.soundThemes = [this] { log << u"themes"_s; };
+        h.advanceProgress = [this] { splash->progressBar()->stepBy(1); };
+        h.readOptions = [this] { log << u"options"_s; };
+        h.closeSplash = [this] {
+            log << u"close"_s;
+            splash->requestClose();
+        };
+        work = std::make_unique<StartupWork>(catalogue, arguments, h);
+        work->setRunOutInterval(1);
+        splash->setTimings(timings);
+        splash->setWork(work.get());
+        splash->setThemeLoader([this] { log << u"theme file"_s; });
+        splash->setEndingCheck([this] { return ending; });
+        splash->setChooserLoader([this] { log << u"choosers"_s; });
+        splash->setVersionText([this] { return version; });
+    }
+
+    static SplashTimings shortTimings()
+    {
+        SplashTimings t;
+        t.fallbackClose = 1500;
+        return t;
+    }
+
+    void copyIntro(const QString &as)
+    {
+        QVERIFY(QFile::copy(QStringLiteral(KELVARO_SHARE_DIR "/media/Kelvaro3d.avi"), fixture.path(as)));
+    }
+
+    bool image1Shown() const { return splash->findChild<QLabel *>(u"Image1"_s)->isVisible(); }
+};
+
+} // namespace
+
+class TestSplash : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void versionWarnings_data();
+    void versionWarnings();
+
+    void form();
+    void fallbackRunsTheWorkBeforeItIsDrawn();
+    void noWarnSkipsTheCheck();
+    void terminateEndsWithoutCloseHandling();
+    void quitBeforeTheEndLeavesTheWork();
+    void unplayableFileFallsBack();
+    void realIntroPlaysToItsEnd();
+    void videoThatNeverEndsIsEndedByTheGuard();
+};
+
+void TestSplash::versionWarnings_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("1.2") << u"1.2"_s << QString();
+    QTest::newRow("1.6") << u"1.6"_s << QString();
+    QTest::newRow("1.1") << u"1.1"_s << kOutdated;
+    QTest::newRow("2.0") << u"2.0"_s << kOutdated;
+    QTest::newRow("1") << u"1"_s << kUnrecognised;
+    QTest::newRow("1.2.5 is minor 25") << u"1.2.5"_s << QString();
+    QTest::newRow("1.0.5 is minor 5") << u"1.0.5"_s << QString();
+    QTest::newRow("256.2: major's low byte 0") << u"256.2"_s << kOutdated;
+    QTest::newRow("1.258: minor's low byte 2") << u"1.258"_s << QString();
+    QTest::newRow("empty") << QString() << kUnrecognised;
+    QTest::newRow("letters") << u"a.b"_s << kUnrecognised;
+    QTest::newRow("1.") << u"1."_s << kUnrecognised;
+}
+
+void TestSplash::versionWarnings()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, warning);
+    QCOMPARE(startup::versionWarning(version).value_or(QString()), warning);
+}
+
+void TestSplash::form()
+{
+    SplashRun r;
+    TForm9 &s = *r.splash;
+    QCOMPARE(s.size(), QSize(256, 198));
+    QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(s.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(s.isModal());
+    auto *image1 = s.findChild<QLabel *>(u"Image1"_s);
+    QVERIFY(image1);
+    QCOMPARE(image1->geometry(), QRect(0, 0, 257, 193));
+    QVERIFY(!image1->pixmap().isNull());
+    QCOMPARE(image1->pixmap().size(), QSize(257, 193));
+    QCOMPARE(s.progressBar()->geometry(), QRect(0, 192, 256, 6));
+    QCOMPARE(s.progressBar()->position(), 100); // full at design
+    QVERIFY(s.findChild<QWidget *>(u"Panel1"_s));
+    QCOMPARE(s.player()->objectName(), u"MediaPlayer1"_s);
+}
+
+void TestSplash::fallbackRunsTheWorkBeforeItIsDrawn()
+{
+    SplashRun r({u"-nologo"_s});
+    r.version = u"1.1"_s;
+    r.splash->open();
+    // The show handling has run the switches, read the theme and played Run.
+    QVERIFY(r.splash->fallbackMode());
+    QVERIFY(r.image1Shown());
+    QCOMPARE(r.log.mid(0, 3), (QStringList{u"theme file"_s, u"nologo"_s, u"themes"_s}));
+    QCOMPARE(r.sounds.played, QList<int>{EventSound::Run});
+
+    // The work's own close request comes too early and changes nothing.
+    QTRY_VERIFY(r.work->finishedWork());
+    QVERIFY(r.log.contains(u"close"_s));
+    QVERIFY(r.splash->isVisible());
+    QVERIFY(!r.log.contains(u"choosers"_s));
+
+    // Timer2 closes it: the version check, then the choosers.
+    QTRY_VERIFY(!r.splash->isVisible());
+    QCOMPARE(r.splash->result(), int(QDialog::Accepted));
+    QCOMPARE(r.prompts.shown.size(), 1);
+    QCOMPARE(r.prompts.shown.first(), (Prompt{PromptIcon::Warning, u"Kelvaro"_s, kOutdated, PromptButtons::Ok}));
+    QCOMPARE(r.log.last(), u"choosers"_s);
+}
+
+void TestSplash::noWarnSkipsTheCheck()
+{
+    SplashRun r({u"-nowarn"_s});
+    r.version = u"1"_s;
+    r.splash->open();
+    QTRY_VERIFY(!r.splash->isVisible());
+    QVERIFY(r.prompts.shown.isEmpty());
+    QCOMPARE(r.log.last(), u"choosers"_s);
+}
+
+void TestSplash::terminateEndsWithoutCloseHandling()
+{
+    SplashTimings t;
+    t.fallbackClose = 60000; // never reached: the display ends with the work
+    SplashRun r({u"-terminate"_s}, t);
+    r.version = u"1"_s;
+    QElapsedTimer clock;
+    clock.start();
+    r.splash->open();
+    QTRY_VERIFY(!r.splash->isVisible());
+    QVERIFY(clock.elapsed() < 30000);
+    QCOMPARE(r.splash->result(), int(QDialog::Rejected));
+    QVERIFY(r.log.contains(u"options"_s)); // the work ran to its end
+    QVERIFY(!r.log.contains(u"choosers"_s));
+    QVERIFY(r.prompts.shown.isEmpty());
+}
+
+void TestSplash::quitBeforeTheEndLeavesTheWork()
+{
+    SplashRun r;
+    r.copyIntro(u"Kelvaro3d.avi"_s);
+    r.splash->open();
+    QVERIFY(!r.splash->fallbackMode());
+    r.ending = true; // a quit request while the intro plays
+    r.splash->endNow();
+    QVERIFY(!r.splash->isVisible());
+    QCOMPARE(r.splash->result(), int(QDialog::Rejected));
+    QTest::qWait(0);
+    QVERIFY(!r.log.contains(u"themes"_s));
+    QVERIFY(!r.log.contains(u"choosers"_s));
+}
+
+void TestSplash::unplayableFileFallsBack()
+{
+    SplashRun r;
+    r.fixture.writeBytes(u"Kelvaro3d.avi"_s, QByteArray(4096, 'x'));
+    r.splash->open();
+    QTRY_VERIFY_WITH_TIMEOUT(r.splash->fallbackMode(), 10000);
+    QTRY_VERIFY(r.image1Shown());
+    QTRY_VERIFY(r.work->finishedWork());
+    QVERIFY(r.log.contains(u"themes"_s));
+    QTRY_VERIFY(!r.splash->isVisible());
+    QCOMPARE(r.log.last(), u"choosers"_s);
+}
+
+void TestSplash::realIntroPlaysToItsEnd()
+{
+    SplashRun r;
+    r.copyIntro(u"kelvaro3D.AVI"_s); // found whatever the case of its name
+    QSignalSpy ended(r.splash.get(), &TForm9::playbackEnded);
+    r.splash->open();
+    QVERIFY(!r.splash->fallbackMode());
+    QVERIFY(!r.image1Shown());
+    QVERIFY(!r.log.contains(u"themes"_s)); // the work waits for the end
+    QCOMPARE(r.sounds.played, QList<int>{EventSound::Run});
+
+    QTRY_VERIFY_WITH_TIMEOUT(r.splash->player()->duration() > 0, 10000);
+    const qint64 length = r.splash->player()->duration();
+    QVERIFY2(length > 2500 && length < 4500, qPrintable(QString::number(length)));
+    QTRY_VERIFY_WITH_TIMEOUT(r.splash->progressBar()->position() > 0, 10000);
+    QCOMPARE(r.splash->progressBar()->maximum(), length + 30);
+
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 15000);
+    QVERIFY(!r.splash->fallbackMode());
+    QTRY_VERIFY_WITH_TIMEOUT(!r.splash->isVisible(), 5000);
+    QCOMPARE(r.splash->result(), int(QDialog::Accepted));
+    QCOMPARE(r.log, (QStringList{u"theme file"_s, u"themes"_s, u"options"_s, u"close"_s, u"choosers"_s}));
+    // The run-out took the bar to its end.
+    QCOMPARE(r.splash->progressBar()->position(), length + 30);
+}
+
+void TestSplash::videoThatNeverEndsIsEndedByTheGuard()
+{
+    // A grace below zero makes the guard fire well before the real end, as it would for a
+    // player that never reports one.
+    SplashTimings t = SplashRun::shortTimings();
+    t.endGrace = -2500;
+    SplashRun r({}, t);
+    r.copyIntro(u"Kelvaro3d.avi"_s);
+    QSignalSpy ended(r.splash.get(), &TForm9::playbackEnded);
+    r.splash->open();
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 10000);
+    QVERIFY(r.splash->player()->position() < r.splash->player()->duration() - 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!r.splash->isVisible(), 5000);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(r.log.last(), u"choosers"_s);
+}
+
+QTEST_MAIN(TestSplash)
+#include "tst_splash.moc"
