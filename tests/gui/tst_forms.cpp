@@ -55,7 +55,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("clientSize");
         QTest::addColumn<QStringList>("tabOrder");
-        QTest::addColumn<QStringList>("hidden"); // picture places and the like, shown later
+        QTest::addColumn<QStringList>("hidden"); // drawn hidden, shown later
         QTest::newRow("add own") << u"Form2"_s << QSize(217, 153)
                                  << QStringList{u"Edit1"_s, u"ComboBox1"_s, u"CheckBox1"_s, u"Button1"_s,
                                                 u"Button2"_s}
@@ -112,8 +112,9 @@ private Q_SLOTS:
         QFETCH(QSize, clientSize);
         QFETCH(QStringList, tabOrder);
         QFETCH(QStringList, hidden);
+        // As built, before the first refresh: the start-up work hides empty skin pictures.
         ProgramHarness h;
-        h.start();
+        h.program = std::make_unique<Program>(h.services);
         QWidget *w = topLevel(window);
         QVERIFY2(w, qPrintable(window));
         auto *main = qobject_cast<QMainWindow *>(w);
