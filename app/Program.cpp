@@ -62,6 +62,7 @@ public:
     void openInformationWindow() override { m_program.form11->showForCurrentDisk(); }
 
     bool selectInList(const QString &name) override { return m_program.form1->selectInList(name); }
+    bool markInList(const QString &name) override { return m_program.form1->markInList(name); }
     void runSelection() override { m_program.form1->runSelection(); }
     bool hasSelection() const override { return m_program.form1->hasSelection(); }
     QString selectedName() const override { return m_program.form1->selectedName(); }
@@ -169,7 +170,10 @@ Program::Program(Services &services) : m_services(services)
     form1->setStartupWork([this] {
         extensions->loadSoundThemes(pumpEvents);
         startupSkinScan(false);
-        extensions->loadPlugins(PluginFlags{}, pumpEvents);
+        // The options file's plug-in flags come with the start-up work; its defaults until then.
+        PluginFlags plugins;
+        plugins.noPlugins = QCoreApplication::arguments().mid(1).contains(QStringLiteral("-noplugins"));
+        extensions->loadPlugins(plugins, pumpEvents);
         startup::loadChoosers(m_services);
         delete form9;
         form9 = nullptr;

@@ -14,7 +14,10 @@ class QMenuBar;
 
 namespace extensionmenus {
 
-// "Звуковые схемы": one item per theme, captioned as listed; shown from two items on.
+// Names from a folder listing become one item each, captioned as listed; past a thousand they
+// become one scrolling list in the menu (the returned action holds it).
+
+// "Звуковые схемы": one item per theme; shown from two items on.
 QList<QAction *> fillThemeMenu(QMenu *N30, const QStringList &themes,
                                const std::function<void(const QString &theme)> &choose);
 

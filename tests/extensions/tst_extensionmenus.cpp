@@ -1,6 +1,7 @@
 #include "ExtensionMenus.h"
 
 #include <QAction>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void entriesGoToTheirPlaces();
     void onlyPluginsRecordShowsPluginsMenu();
     void folderPluginsAfterDescriptorEntries();
+    void manyNamesBecomeOneList();
 };
 
 void TestExtensionMenus::themeMenuShownFromTwoItems_data()
@@ -136,6 +138,31 @@ void TestExtensionMenus::folderPluginsAfterDescriptorEntries()
                                           QStringLiteral("conv.kvp"), QStringLiteral("R&&D")}));
     items.last()->trigger();
     QCOMPARE(opened, QStringList{QStringLiteral("R&D")}); // the name as on disk
+}
+
+// A folder of 100,000 entries: one list in the menu, not 100,000 items added one by one.
+void TestExtensionMenus::manyNamesBecomeOneList()
+{
+    Menus m;
+    m.n6->setObjectName(QStringLiteral("N6Menu"));
+    QStringList items;
+    for (int i = 0; i < 100000; ++i)
+        items.append(QStringLiteral("Plug-in %1").arg(i));
+    QStringList opened;
+    const QList<QAction *> added =
+        extensionmenus::appendFolderPlugins(m.n6, items, [&opened](const QString &item) { opened.append(item); });
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(m.n6->actions().size(), 2); // the built-in item and the list
+    QVERIFY(m.n6->menuAction()->isVisible());
+    auto *list = m.n6->findChild<QListView *>(QStringLiteral("N6MenuList"));
+    QVERIFY(list);
+    QCOMPARE(list->model()->rowCount(), 100000);
+    Q_EMIT list->activated(list->model()->index(99999, 0));
+    QCOMPARE(opened, QStringList{QStringLiteral("Plug-in 99999")});
+
+    // A thousand still are items of their own.
+    QMenu themes;
+    QCOMPARE(extensionmenus::fillThemeMenu(&themes, items.mid(0, 1000), [](const QString &) {}).size(), 1000);
 }
 
 QTEST_MAIN(TestExtensionMenus)

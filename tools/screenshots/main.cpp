@@ -98,5 +98,14 @@ int main(int argc, char *argv[])
             m->hide();
         }
     }
+    // The disk list's popup and the sound theme submenu.
+    for (const char *name : {"DiskPopupMenu", "N30Menu"}) {
+        if (QMenu *m = program.form1->findChild<QMenu *>(QString::fromLatin1(name))) {
+            m->popup(program.form1->mapToGlobal(QPoint(40, 40)));
+            QApplication::processEvents();
+            m->grab().save(outDir + QStringLiteral("/menu-") + QString::fromLatin1(name) + QStringLiteral(".png"));
+            m->hide();
+        }
+    }
     return 0;
 }
