@@ -11,7 +11,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+namespace Ui {
+class TForm1;
+}
 struct Services;
 class QAction;
 class QGroupBox;
@@ -92,7 +96,7 @@ protected:
 
 private:
     void FormCreate();
-    void buildPanel(QWidget *client);
+    void buildPanel();
     void buildMainMenu();
     void buildPopupMenu();
     // A filter submenu's entries: the list file's lines at the last refresh, made into
@@ -120,6 +124,7 @@ private:
 
     Services &m_services;
     Hub *m_hub = nullptr;
+    std::unique_ptr<Ui::TForm1> ui;
     std::function<bool()> m_startupWork;
     std::function<void()> m_loadSettings;
     std::function<bool()> m_closeHandling;
