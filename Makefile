@@ -1,6 +1,9 @@
 # Kelvaro: `make run` starts the program on the demo catalogue, `make test` runs every test.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`; longer runs: make fuzz FUZZ_SECONDS=3600
+FUZZ_SECONDS ?= 25
 DEMO_DIR   ?= $(BUILD)/demo-catalogue
 CMAKE_FLAGS ?=
 
@@ -31,6 +34,19 @@ sanitize: deps
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j4
 
+fuzz-build: deps
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_FUZZ=ON \
+	  -DKELVARO_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(BUILD_FUZZ) --target fuzzers
+
+# Every fuzz target for FUZZ_SECONDS, starting from the committed seeds.
+fuzz: fuzz-build
+	tools/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+# Every fuzz target once over the committed seeds only (what CI runs).
+fuzz-seeds: fuzz-build
+	tools/run-fuzz.sh $(BUILD_FUZZ) 0
+
 bench: build
 	tools/run-bench.sh $(BUILD)
 
@@ -42,4 +58,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

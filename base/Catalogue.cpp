@@ -172,14 +172,37 @@ Status Catalogue::writeList(const QString &fileName, const QStringList &entries)
     return withRelativeFile(*this, textfile::writeLinesAtomic(file, entries));
 }
 
+namespace {
+
+// Whether rewriting the file from its lines would drop bytes of it: what follows a 0x1A mark,
+// or a CR that is not part of CR LF. Bare LF breaks and a missing last break are not lost.
+bool rewriteWouldDropBytes(const QByteArray &bytes)
+{
+    if (bytes.contains('\x1A'))
+        return true;
+    for (qsizetype i = bytes.indexOf('\r'); i >= 0; i = bytes.indexOf('\r', i + 1)) {
+        if (i + 1 >= bytes.size() || bytes.at(i + 1) != '\n')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Status Catalogue::writeListIfChanged(const QString &fileName, const QStringList &entries) const
 {
     const QString file = path(fileName);
     if (Status refused = refuseIfUnread(file); !refused)
         return refused;
     const textfile::FileRead read = textfile::readFile(file);
-    if (read.isRead() && textfile::parseLines(read.bytes) == entries)
-        return Status::ok();
+    if (read.isRead() && textfile::parseLines(read.bytes) == entries) {
+        // The same list: nothing to write when the bytes are already ours, and nothing may be
+        // written when a rewrite would lose what the reader passed over. Otherwise the file
+        // gets its CR LF breaks.
+        const std::optional<QByteArray> ours = textfile::joinLines(entries);
+        if ((ours && *ours == read.bytes) || rewriteWouldDropBytes(read.bytes))
+            return Status::ok();
+    }
     return withRelativeFile(*this, textfile::writeLinesAtomic(file, entries));
 }
 

@@ -45,8 +45,9 @@ public:
     std::optional<QStringList> loadList(const QString &fileName, Status *problem = nullptr) const;
     QStringList readListOrEmpty(const QString &fileName) const;
     Status writeList(const QString &fileName, const QStringList &entries) const;
-    // The close save: a file that already holds exactly these entries is left untouched, so
-    // what the reader passes over (bytes after 0x1A, a lone CR) is not lost to a rewrite.
+    // The close save: a file that already holds exactly these entries is left untouched when it
+    // is written as the program writes it, or when a rewrite would lose what the reader passed
+    // over (bytes after 0x1A, a lone CR); one that only lacks CR LF breaks gets them.
     Status writeListIfChanged(const QString &fileName, const QStringList &entries) const;
 
     // Records. A missing or unreadable record reads as an own disk without type or entries.

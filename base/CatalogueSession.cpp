@@ -41,6 +41,8 @@ CatalogueSession::CatalogueSession(Catalogue &catalogue, const Clock &clock, Pro
 Status CatalogueSession::writeBaseList(BaseWrite how, const QString &deletedDisk)
 {
     switch (how) {
+    case BaseWrite::IfChanged:
+        return m_catalogue.writeListIfChanged(kBaseList, m_baseList);
     case BaseWrite::DeletingFiles:
         return m_catalogue.deleteDisk(deletedDisk, kBaseList, m_baseList);
     case BaseWrite::Always:

@@ -67,8 +67,9 @@ public:
     const QStringList &baseList() const { return m_baseList; }
     // The refresh: Base.lst read into BaseList; when it cannot be read, BaseList is written to it.
     Status reloadBaseList();
-    // At the end of a run.
-    Status saveBaseList() { return writeBaseList(); }
+    // At the end of a run; a file that holds the list already is left as it is, so what the
+    // reader passed over in it (bytes after 0x1A, a lone CR) is not lost.
+    Status saveBaseList() { return writeBaseList(BaseWrite::IfChanged); }
     // Reads every record of BaseList; the debtor rows are kept until the next scan.
     BaseScanResult scan();
     const QList<DebtorRow> &debtorRows() const { return m_debtorRows; }
@@ -135,9 +136,9 @@ Q_SIGNALS:
     void debtorAdded(const QString &debtor);
 
 private:
-    // Base.lst is written from here and nowhere else: whole, or as the step of a delete
-    // between setting the disk's files aside and removing them.
-    enum class BaseWrite { Always, DeletingFiles };
+    // Base.lst is written from here and nowhere else: whole, only when it changed, or as the
+    // step of a delete between setting the disk's files aside and removing them.
+    enum class BaseWrite { Always, IfChanged, DeletingFiles };
     Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &deletedDisk = QString());
     bool confirm(const QString &title, const QString &text, bool warningIcon = false);
     // Puts a disk whose record was just made into BaseList, the shown list and Base.lst,

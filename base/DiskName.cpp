@@ -21,7 +21,8 @@ QString characterAt(const QString &text, qsizetype i)
 qsizetype firstRefused(const QString &name)
 {
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (kRefused.contains(name.at(i)))
+        // NUL too: no file name can hold it, so the record would go by another name.
+        if (kRefused.contains(name.at(i)) || name.at(i).isNull())
             return i;
     }
     return -1;

@@ -18,7 +18,7 @@ enum class Problem {
     NotEncodable,     // a character outside code page 1251
 };
 
-qsizetype firstRefused(const QString &name); // -1 when none
+qsizetype firstRefused(const QString &name); // one of the six or NUL; -1 when none
 bool fitsFileSystem(const QString &name);     // "<stem>.dat" within 255 bytes of UTF-8
 
 // The stem of the disk's file names. A name edited into Base.lst by hand may hold a character

@@ -38,6 +38,8 @@ void TestDiskName::check_data()
     for (const QChar c : refused)
         QTest::addRow("refused %c", char(c.unicode())) << (u"a"_s + c + u"b"_s) << base << -1
                                                        << Problem::RefusedCharacter;
+    // No file name can hold NUL: a name with it would be stored under another file name.
+    QTest::newRow("NUL") << QString(u"Film.dat\0junk"_s) << base << -1 << Problem::RefusedCharacter;
     QTest::newRow("taken, other case") << u"ABC"_s << base << -1 << Problem::Taken;
     QTest::newRow("taken, exact") << u"abc"_s << base << -1 << Problem::Taken;
     QTest::newRow("taken, ё and Ё") << u"ёлка"_s << base << -1 << Problem::Taken;

@@ -135,21 +135,34 @@ void TestFaultyFolder::missingListIsCreated()
 void TestFaultyFolder::closeSaveKeepsWhatTheReaderSkipped_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("names after 0x1A") << QByteArray("Game\r\nFilm\x1AHidden\r\nMore\r\n");
-    QTest::newRow("lone CR inside a name") << QByteArray("Ga\rme\r\nFilm\r\n");
-    QTest::newRow("bare LF and no final break") << QByteArray("Game\nFilm");
-    QTest::newRow("empty file") << QByteArray();
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("names after 0x1A") << QByteArray("Game\r\nFilm\x1AHidden\r\nMore\r\n")
+                                      << QByteArray("Game\r\nFilm\x1AHidden\r\nMore\r\n");
+    QTest::newRow("lone CR inside a name") << QByteArray("Ga\rme\r\nFilm\r\n") << QByteArray("Ga\rme\r\nFilm\r\n");
+    QTest::newRow("lone CR at the end") << QByteArray("Game\r\nFilm\r") << QByteArray("Game\r\nFilm\r");
+    QTest::newRow("as the program writes it") << QByteArray("Game\r\nFilm\r\n") << QByteArray("Game\r\nFilm\r\n");
+    QTest::newRow("empty file") << QByteArray() << QByteArray();
+    // Nothing is lost by giving these their CR LF breaks.
+    QTest::newRow("bare LF and no final break") << QByteArray("Game\nFilm") << QByteArray("Game\r\nFilm\r\n");
 }
 
 void TestFaultyFolder::closeSaveKeepsWhatTheReaderSkipped()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, after);
     Fixture f;
     f.writeBytes(kBaseList, bytes);
     Catalogue c(f.root());
     const QStringList names = c.loadList(kBaseList).value_or(QStringList{u"unread"_s});
+    const auto inode = [&] {
+        struct stat st;
+        return ::stat(QFile::encodeName(f.path(kBaseList)).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
     QVERIFY(c.writeListIfChanged(kBaseList, names).isOk());
-    QCOMPARE(f.bytes(kBaseList), bytes);
+    QCOMPARE(f.bytes(kBaseList), after);
+    if (bytes == after) // not even rewritten with the same bytes: the file is the one it was
+        QCOMPARE(inode(), before);
     // A list that did change is written whole.
     QVERIFY(c.writeListIfChanged(kBaseList, names + QStringList{u"Новый"_s}).isOk());
     QCOMPARE(c.loadList(kBaseList).value_or(QStringList()), names + QStringList{u"Новый"_s});

@@ -1,0 +1,21 @@
+// Short dates in records: a text that reads as a date writes back as a text that reads as the
+// same date, under a fixed format and under the machine's own.
+#include "FuzzCheck.h"
+#include "ShortDate.h"
+#include "TextFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QStringList lines = textfile::parseLines(fuzz::bytes(data, size));
+    const QString text = lines.value(0);
+    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QString()}) {
+        shortdate::setFormat(format);
+        const QDate date = shortdate::fromText(text);
+        if (!date.isValid())
+            continue;
+        const QString again = shortdate::toText(date);
+        FUZZ_CHECK(shortdate::fromText(again) == date);
+        FUZZ_CHECK(shortdate::toText(shortdate::fromText(again)) == again);
+    }
+    return 0;
+}
