@@ -62,6 +62,7 @@ public:
     void openInformationWindow() override { m_program.form11->showForCurrentDisk(); }
 
     bool selectInList(const QString &name) override { return m_program.form1->selectInList(name); }
+    bool markInList(const QString &name) override { return m_program.form1->markInList(name); }
     void runSelection() override { m_program.form1->runSelection(); }
     bool hasSelection() const override { return m_program.form1->hasSelection(); }
     QString selectedName() const override { return m_program.form1->selectedName(); }

@@ -151,6 +151,7 @@ struct Session {
         QMenu *menu = main().findChild<QMenu *>(menuName);
         if (!menu)
             return false;
+        Q_EMIT menu->aboutToShow(); // the entries are made when the menu opens
         for (QAction *a : menu->actions()) {
             if (a->data().toString() == value) {
                 a->trigger();

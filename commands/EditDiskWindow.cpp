@@ -79,9 +79,7 @@ void TForm14::openCommand()
 
 void TForm14::setSubject(const QString &disk)
 {
-    // A rename begun for one disk must not be carried out on another.
-    if (disk != m_subject)
-        closeNameField();
+    // Only the subject moves: an open name field stays, and Enter renames the new subject.
     m_subject = disk;
     GroupBox1->setTitle(disk);
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -97,7 +98,14 @@ void TForm1::FormCreate()
         m_listModel->setData(m_listModel->index(row), name);
     });
     connect(&session, &CatalogueSession::listedRemoved, this,
-            [this](qsizetype row) { m_listModel->removeRows(int(row), 1); });
+            [this](qsizetype row) {
+                // The view would pass the selection on to a neighbour and run it there; the
+                // list is left with no entry selected instead.
+                m_marking = true;
+                m_listModel->removeRows(int(row), 1);
+                DiskBox->selectionModel()->clear();
+                m_marking = false;
+            });
     connect(&session, &CatalogueSession::listedRenamed, this, [this](qsizetype row, const QString &name) {
         m_listModel->setData(m_listModel->index(int(row)), name);
     });
@@ -126,11 +134,13 @@ void TForm1::buildPanel(QWidget *client)
     // The selection runs when an entry becomes selected, by mouse or keyboard.
     connect(DiskBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
-                if (selected.indexes().isEmpty())
+                if (selected.indexes().isEmpty() || m_marking)
                     return;
                 m_pressedRow = selected.indexes().first().row();
                 DiskBoxClick();
             });
+    // Each press starts with no selection run; one that moves the selection is handled there.
+    DiskBox->viewport()->installEventFilter(this);
     connect(DiskBox, &QListView::clicked, this, [this](const QModelIndex &index) {
         // A click that moved the selection was handled already; a click on the entry that
         // was selected runs the selection again.
@@ -286,6 +296,9 @@ void TForm1::buildMainMenu()
     QMenu *n35 = topMenu(QStringLiteral("N35"), QStringLiteral("Фильтры"));
     N38 = submenu(n35, QStringLiteral("N38"), QStringLiteral("Тип"));
     N39 = submenu(n35, QStringLiteral("N39"), QStringLiteral("Должник"));
+    connect(N38, &QMenu::aboutToShow, this, [this] { fillFilterMenu(N38, m_typeMenu, &TForm1::Button3Click); });
+    connect(N39, &QMenu::aboutToShow, this,
+            [this] { fillFilterMenu(N39, m_debtorMenu, &TForm1::Button4Click); });
     menuAction(n35, QStringLiteral("N36"), QStringLiteral("Вручную"))->setVisible(false);
     N40 = submenu(n35, QStringLiteral("N40"), QStringLiteral("Активные"));
     connect(menuAction(n35, QStringLiteral("N37"), QStringLiteral("Очистить")), &QAction::triggered, this,
@@ -323,6 +336,13 @@ void TForm1::buildMainMenu()
     n6->menuAction()->setVisible(false);
 }
 
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DiskBox->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_pressedRow = -1;
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -336,8 +356,10 @@ void TForm1::FormShow()
     CatalogueSession &session = m_services.session;
     m_services.reportWrite(session.reloadBaseList());
 
-    // 4: the base scan.
+    // 4: the base scan, which fills the debtors and others' disks tables; open windows show
+    // the new rows while the overdue boxes are up.
     const BaseScanResult scan = session.scan();
+    Q_EMIT tablesRead(scan);
 
     // 5-7: counters and the give dialog's date.
     Label10->setText(QString::number(session.debtorRows().size()));
@@ -357,13 +379,12 @@ void TForm1::FormShow()
         if (m_startupWork)
             m_startupWork();
         setWindowTitle(kWelcomeCaption);
-        Timer1->start();
+        // Timer1 carries the fade-in; with nothing on it yet, it stays off.
     }
 
-    // 12-13: overdue warnings, then the tables.
+    // 12: overdue warnings.
     if (N19->isChecked())
         overdueCheck();
-    Q_EMIT tablesRead(scan);
 
     // 14: filter menus and the list.
     Rebuld1Click();
@@ -386,17 +407,35 @@ void TForm1::overdueCheck()
 
 void TForm1::Rebuld1Click()
 {
-    const auto rebuild = [this](QMenu *menu, const QString &file, void (TForm1::*choose)(const QString &)) {
-        menu->clear();
-        const QStringList lines = m_services.catalogue.readListOrEmpty(file);
-        for (const QString &line : lines) {
-            QAction *a = menu->addAction(literalMenuText(line));
-            a->setData(line);
-            connect(a, &QAction::triggered, this, [this, choose, line] { (this->*choose)(line); });
+    // The lists are read now; the entries are made when a submenu opens. Qt scans a menu's
+    // whole action list on every insertion, so making 100,000 entries at each refresh took
+    // seconds nobody waited for.
+    const auto reread = [this](FilterMenu &menu, const QString &file) {
+        QStringList lines = m_services.catalogue.readListOrEmpty(file);
+        if (lines != menu.lines) {
+            menu.lines = std::move(lines);
+            menu.built = false;
         }
     };
-    rebuild(N38, kTypeList, &TForm1::Button3Click);
-    rebuild(N39, kDebtorList, &TForm1::Button4Click);
+    reread(m_typeMenu, kTypeList);
+    reread(m_debtorMenu, kDebtorList);
+}
+
+void TForm1::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*choose)(const QString &))
+{
+    if (entries.built)
+        return;
+    menu->clear();
+    QList<QAction *> actions;
+    actions.reserve(entries.lines.size());
+    for (const QString &line : std::as_const(entries.lines)) {
+        auto *a = new QAction(literalMenuText(line), menu);
+        a->setData(line);
+        connect(a, &QAction::triggered, this, [this, choose, line] { (this->*choose)(line); });
+        actions.append(a);
+    }
+    menu->addActions(actions);
+    entries.built = true;
 }
 
 void TForm1::ApplyFilters()
@@ -470,6 +509,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     m_services.reportWrite(m_services.session.saveBaseList());
     QMainWindow::closeEvent(event);
+    // The run ends with the main window, whatever else is open. exit() rather than quit():
+    // quit() would close the other windows first and run their close handling.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::DiskBoxClick()
@@ -525,15 +567,21 @@ void TForm1::setCurrentDisk(const QString &name)
 
 bool TForm1::selectInList(const QString &name)
 {
+    if (!markInList(name))
+        return false;
+    DiskBoxClick();
+    return true;
+}
+
+bool TForm1::markInList(const QString &name)
+{
     const qsizetype row = diskname::indexIn(m_listModel->stringList(), name);
     if (row < 0)
         return false;
     const QModelIndex index = m_listModel->index(int(row));
-    m_pressedRow = -1;
+    m_marking = true;
     DiskBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    // setCurrentIndex runs the selection only when the entry was not selected already.
-    if (m_pressedRow != int(row))
-        DiskBoxClick();
+    m_marking = false;
     m_pressedRow = -1;
     DiskBox->scrollTo(index);
     return true;

@@ -56,6 +56,8 @@ public:
     // Selects the first list entry equal to name without regard to case and runs the
     // selection; false when the list does not show that disk.
     bool selectInList(const QString &name);
+    // The same entry made the selected one without running the selection.
+    bool markInList(const QString &name);
     void runSelection() { DiskBoxClick(); }
     bool hasSelection() const;
     QString selectedName() const;
@@ -83,12 +85,20 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void buildPanel(QWidget *client);
     void buildMainMenu();
     void buildPopupMenu();
+    // A filter submenu's entries: the list file's lines at the last refresh, made into
+    // menu items when the submenu opens.
+    struct FilterMenu {
+        QStringList lines;
+        bool built = false;
+    };
+    void fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*choose)(const QString &));
     void fillList(QStringList names);
     void overdueCheck();
     void Button3Click(const QString &type);
@@ -112,7 +122,8 @@ private:
 
     bool m_sorted = false;
     int m_maxHintStrings = 15;
-    int m_pressedRow = -1;
+    bool m_marking = false; // selecting an entry without running the selection
+    int m_pressedRow = -1;  // the row whose selection the current mouse press has run
 
     QStringListModel *m_listModel = nullptr;
     QListView *DiskBox = nullptr;
@@ -123,6 +134,7 @@ private:
     QLabel *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
     QMenu *DiskPopupMenu = nullptr;
     QMenu *N38 = nullptr, *N39 = nullptr, *N40 = nullptr;
+    FilterMenu m_typeMenu, m_debtorMenu;
     QAction *N12 = nullptr, *N26 = nullptr, *N4 = nullptr, *N19 = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;

@@ -87,15 +87,23 @@ QString version()
     return fromShort(s);
 }
 
+VersionCheck checkVersion(const QString &versionText)
+{
+    // Without a full stop the minor part is empty, which does not read as a number.
+    const qsizetype dot = versionText.indexOf(u'.');
+    const QString majorText = dot < 0 ? versionText : versionText.left(dot);
+    const QString minorText = dot < 0 ? QString() : versionText.mid(dot + 1).remove(u'.');
+    bool okMajor = false, okMinor = false;
+    const int major = majorText.toInt(&okMajor);
+    const int minor = minorText.toInt(&okMinor);
+    if (!okMajor || !okMinor)
+        return VersionCheck::Unrecognised;
+    return (major & 0xFF) != 0 && (minor & 0xFF) > 1 ? VersionCheck::Accepted : VersionCheck::Outdated;
+}
+
 bool versionAccepted(const QString &versionText)
 {
-    const qsizetype dot = versionText.indexOf(u'.');
-    if (dot < 0)
-        return false;
-    bool okMajor = false, okMinor = false;
-    const int major = versionText.left(dot).toInt(&okMajor);
-    const int minor = versionText.mid(dot + 1).toInt(&okMinor);
-    return okMajor && okMinor && (major & 0xFF) != 0 && (minor & 0xFF) > 1;
+    return checkVersion(versionText) == VersionCheck::Accepted;
 }
 
 } // namespace lexfold

@@ -32,8 +32,12 @@ bool matches(const QString &query, const QString &candidate);
 // Same test with the query already upper-cased (the search folds it once per candidate).
 bool matchesFolded(const ShortString &foldedQuery, const QString &candidate);
 
-// GetVer's text and the start-up check of it: major low byte non-zero, minor low byte above 1.
+// GetVer's text and the start-up check of it. The text splits at its first full stop; further
+// full stops in the minor part are left out, so 1.2.5 reads as major 1, minor 25. Each part
+// counts by its low byte: major non-zero and minor above 1 pass.
 QString version();
-bool versionAccepted(const QString &versionText);
+enum class VersionCheck { Accepted, Outdated, Unrecognised };
+VersionCheck checkVersion(const QString &versionText);
+bool versionAccepted(const QString &versionText); // checkVersion() == Accepted
 
 } // namespace lexfold

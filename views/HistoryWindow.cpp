@@ -30,12 +30,14 @@ TForm4::~TForm4() = default;
 void TForm4::historyCommand()
 {
     m_services.playEventSound(EventSound::Click);
-    showForCurrentDisk();
+    if (!m_services.session.currentDisk().isEmpty())
+        showForCurrentDisk();
 }
 
+// Also with no current disk: the window then lists no disk.
 void TForm4::showForCurrentDisk()
 {
-    if (!m_hub || m_services.session.currentDisk().isEmpty())
+    if (!m_hub)
         return;
     // Already open (for another disk, perhaps): it shows the disk asked for. Shown, it
     // builds the list itself.
@@ -75,7 +77,8 @@ void TForm4::FormShow()
 
 void TForm4::buildList(const QString &disk)
 {
-    fillList(disk, m_services.catalogue.readRecord(disk));
+    // No disk reads as a missing record; no file is looked for under an empty name.
+    fillList(disk, disk.isEmpty() ? DiskRecord{} : m_services.catalogue.readRecord(disk));
 }
 
 void TForm4::fillList(const QString &disk, const DiskRecord &record)

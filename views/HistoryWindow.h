@@ -25,7 +25,7 @@ public:
 
     // Menu "&История": Click sound; with a current disk, show the window.
     void historyCommand();
-    // Show without the Click sound (the edit window's "Просмотр истории").
+    // Show without the Click sound (the edit window's "Просмотр истории"), current disk or not.
     void showForCurrentDisk();
     // The main window's selection: rebuild the list for the disk, fade-in untouched.
     void rebuild(const QString &disk, const DiskRecord &record);

@@ -67,8 +67,9 @@ void TForm6::VernutClick()
     if (!m_grid->takeSelectedDisk())
         return;
     const QString disk = m_services.session.currentDisk();
-    // The delete command works on the list entry; a disk the filters hide has none.
-    if (!hub->selectInList(disk)) {
+    // The delete command works on the list entry; a disk the filters hide has none. The
+    // entry is only marked: the other windows stay on the disk they show.
+    if (!hub->markInList(disk)) {
         m_services.session.setCurrentDisk(previous);
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), hiddenByFilterText(disk));
         return;

@@ -27,6 +27,8 @@ public:
     // Selects the first list entry equal to name without regard to case and runs the
     // selection; false when the list does not show that disk.
     virtual bool selectInList(const QString &name) = 0;
+    // The same entry made the selected one without running the selection.
+    virtual bool markInList(const QString &name) = 0;
     // The selection logic for the entry selected now (nothing when none is).
     virtual void runSelection() = 0;
     virtual bool hasSelection() const = 0;

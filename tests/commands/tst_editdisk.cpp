@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +123,38 @@ private Q_SLOTS:
         button(h, "Button4")->click();
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Ok, EventSound::Cancel}));
         QVERIFY(!window(h)->isVisible());
+    }
+
+    // With no current disk (deleted while the window stayed open) the history window still
+    // opens, for no disk.
+    void historyWithoutCurrentDiskOpensForNoDisk()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        open(h, u"Альбом"_s);
+        h.session.setNoConfirm(true);
+        h.trigger("N3");
+        QVERIFY(h.main().currentDisk().isEmpty());
+        QVERIFY(window(h)->isVisible());
+        h.clearLog();
+
+        button(h, "Button1")->click();
+        QCOMPARE(h.sounds.played, (QList<int>{EventSound::Ok}));
+        QVERIFY(h.program->form4->isVisible());
+        QCOMPARE(h.program->form4->windowTitle(), u"История "_s);
+        auto *list = kit::child<QListWidget>(h.program->form4, "ListBox1");
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        QCOMPARE(lines, (QStringList{u"Тип Диска:"_s, QString(), QString(86, u'-')}));
+
+        // The menu's history command still wants a current disk.
+        h.program->form4->Button1Click();
+        h.clearLog();
+        h.trigger("N9");
+        QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click}));
+        QVERIFY(!h.program->form4->isVisible());
     }
 
     void clearHistory_data()
@@ -343,6 +376,30 @@ private Q_SLOTS:
         QTest::keyClick(nameField(h), Qt::Key_Return);
         QCOMPARE(h.prompts.shown.size(), 2);
         QVERIFY(h.fixture.exists(u"Disks/Альбом 2.dat"_s));
+    }
+
+    // Another selection only moves the subject: the open field stays, and Enter renames
+    // the disk selected now.
+    void renameFieldStaysOpenWhenTheSubjectMoves()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        open(h, u"Альбом"_s);
+        button(h, "Button3")->click();
+        nameField(h)->setText(u"Альбом 2"_s);
+        QVERIFY(h.main().selectInList(u"Фильм"_s));
+        QCOMPARE(window(h)->subject(), u"Фильм"_s);
+        QVERIFY(nameField(h)->isVisible());
+        QCOMPARE(nameField(h)->text(), u"Альбом 2"_s);
+
+        h.clearLog();
+        nameField(h)->setText(u"Фильм 2"_s);
+        QTest::keyClick(nameField(h), Qt::Key_Return);
+        QCOMPARE(h.prompts.texts(), QStringList{u"Вы действительно хотите переименовать диск Фильм в Фильм 2 ?"_s});
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Фильм 2"_s, u"Альбом"_s, u"Игра"_s}));
+        QCOMPARE(kit::diskFiles(h.fixture), (QStringList{u"Альбом.dat"_s, u"Игра.dat"_s, u"Фильм 2.dat"_s}));
+        QVERIFY(!nameField(h)->isVisible());
     }
 
     void refusedRename_data()

@@ -182,6 +182,9 @@ private Q_SLOTS:
         QCOMPARE(h.main().listedDisks(), baseAfter);
         QCOMPARE(kit::diskFiles(h.fixture), filesAfter);
         QCOMPARE(h.main().currentDisk(), deleted ? QString() : disk);
+        // The entry goes without its neighbour being selected in its place.
+        QCOMPARE(h.main().hasSelection(), !deleted);
+        QCOMPARE(h.program->form14->subject(), disk);
         QCOMPARE(h.sounds.played, deleted ? (QList<int>{EventSound::Click, EventSound::DiskDel})
                                           : (QList<int>{EventSound::Click}));
         // No refresh: the debtor count still counts Альбом.

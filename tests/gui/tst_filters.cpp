@@ -41,9 +41,13 @@ class TestFilters : public QObject {
         return h.main().findChild<QLabel *>(u"Label12"_s)->text();
     }
 
+    // A submenu as the user opens it: the type and debtor entries are made then.
     static QMenu *submenu(ProgramHarness &h, const char *name)
     {
-        return h.main().findChild<QMenu *>(QString::fromLatin1(name) + u"Menu"_s);
+        QMenu *menu = h.main().findChild<QMenu *>(QString::fromLatin1(name) + u"Menu"_s);
+        if (menu)
+            Q_EMIT menu->aboutToShow();
+        return menu;
     }
 
     // Chooses the item of a filter submenu that carries this text.
@@ -190,6 +194,61 @@ private Q_SLOTS:
         QCOMPARE(counter(h), u"40/40"_s);
         QCOMPARE(h.main().listedDisks(), h.session.baseList());
         QVERIFY(h.sounds.played.isEmpty()); // filters play no sound
+    }
+
+    // The type and debtor entries are made when their submenu opens, from the list files as
+    // the last refresh read them, and made again only when a file changed.
+    void filterMenusAreMadeWhenOpened()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        h.start();
+        auto *types = h.main().findChild<QMenu *>(u"N38Menu"_s);
+        auto *debtors = h.main().findChild<QMenu *>(u"N39Menu"_s);
+        QVERIFY(types && debtors);
+        QVERIFY(types->actions().isEmpty()); // the start made none
+        QVERIFY(debtors->actions().isEmpty());
+
+        const auto entries = [](QMenu *menu) {
+            Q_EMIT menu->aboutToShow();
+            QStringList out;
+            for (QAction *a : menu->actions())
+                out << a->data().toString();
+            return out;
+        };
+        QCOMPARE(entries(debtors), (QStringList{u"Ann"_s, u"Anna"_s}));
+        QCOMPARE(entries(types), (QStringList{u"CD"_s, u"DVD"_s, u"A&B"_s, u"Oleg"_s}));
+        const QList<QAction *> made = types->actions();
+
+        // Opened again after a refresh with the same files: the same entries, not made anew.
+        h.main().refresh();
+        QCOMPARE(entries(types), (QStringList{u"CD"_s, u"DVD"_s, u"A&B"_s, u"Oleg"_s}));
+        QCOMPARE(types->actions(), made);
+
+        // A changed file shows after the next refresh.
+        h.fixture.writeLines(u"Dolg.lst"_s, {u"Ann"_s, u"Anna"_s, u"Борис"_s});
+        QCOMPARE(entries(debtors), (QStringList{u"Ann"_s, u"Anna"_s}));
+        h.main().refresh();
+        QCOMPARE(entries(debtors), (QStringList{u"Ann"_s, u"Anna"_s, u"Борис"_s}));
+        choose(h, "N39", u"Борис"_s);
+        QCOMPARE(h.session.filterList(), QStringList{u"+|Dolg=Борис|"_s});
+    }
+
+    // 100,000 types and debtors: a start and a refresh only read the lists.
+    void largeListsAreReadNotMadeIntoEntries()
+    {
+        ProgramHarness h;
+        QStringList types, debtors;
+        for (int i = 0; i < 100000; ++i) {
+            types << u"Тип %1"_s.arg(i, 6, 10, QChar(u'0'));
+            debtors << u"Должник %1"_s.arg(i, 6, 10, QChar(u'0'));
+        }
+        h.fixture.writeLines(u"Type.lst"_s, types);
+        h.fixture.writeLines(u"Dolg.lst"_s, debtors);
+        h.start();
+        h.main().refresh();
+        QVERIFY(h.main().findChild<QMenu *>(u"N38Menu"_s)->actions().isEmpty());
+        QVERIFY(h.main().findChild<QMenu *>(u"N39Menu"_s)->actions().isEmpty());
     }
 
     void nothingKeptShowsNoMessage()

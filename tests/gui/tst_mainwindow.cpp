@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -81,6 +82,38 @@ private Q_SLOTS:
         QCOMPARE(others->model()->index(0, 0).data().toString(), u"Чужая игра"_s);
         QCOMPARE(others->model()->index(0, 3).data().toString(), u"Петров"_s);
         QCOMPARE(others->model()->index(1, 3).data().toString(), QString());
+    }
+
+    // While the overdue boxes are up, the debtors and others' disks windows already show
+    // what this refresh read.
+    void tablesAreFilledBeforeTheOverdueBoxes()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s});
+        h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Иванов"_s, u"10.12.2026"_s});
+        h.start();
+        auto *debtors = h.program->form5->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        auto *others = h.program->form6->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        QVERIFY(debtors && others);
+        QCOMPARE(debtors->model()->rowCount(), 1);
+        QCOMPARE(others->model()->rowCount(), 0);
+
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s, u"Игра"_s});
+        h.fixture.writeLines(u"Disks/Игра.dat"_s, {u"Чужой"_s, u"Олег"_s, u"DVD"_s, u""_s, u""_s, u""_s,
+                                                   u"01.12.2026"_s, u"Петров"_s, u"11.12.2026"_s});
+        QList<int> debtorRows, othersRows;
+        QStringList othersDebtor;
+        h.prompts.whileShown = [&](const Prompt &) {
+            debtorRows << debtors->model()->rowCount();
+            othersRows << others->model()->rowCount();
+            othersDebtor << others->model()->index(0, 3).data().toString();
+        };
+        h.main().refresh();
+        QCOMPARE(h.prompts.texts(), (QStringList{u"Иванов должен вернуть диск Альбом"_s,
+                                                 u"Петров должен вернуть диск Игра"_s}));
+        QCOMPARE(debtorRows, (QList<int>{2, 2}));
+        QCOMPARE(othersRows, (QList<int>{1, 1}));
+        QCOMPARE(othersDebtor, (QStringList{u"Петров"_s, u"Петров"_s}));
     }
 
     void overdueCheckOffWarnsNothing()
@@ -176,6 +209,39 @@ private Q_SLOTS:
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(third).center());
         QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
         QCOMPARE(labelText(h, "Label6"), u"DVD"_s);
+    }
+
+    // A click on the entry the keyboard selected reads the disk again: its files may have
+    // changed since.
+    void clickAfterKeyboardSelectionRunsTheSelection()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s, u"B"_s});
+        h.fixture.writeLines(u"Disks/A.dat"_s, {u"CD"_s});
+        h.fixture.writeLines(u"Disks/B.dat"_s, {u"CD"_s});
+        h.start();
+        auto *box = h.main().findChild<QListView *>(u"DiskBox"_s);
+        QVERIFY(box);
+        box->doItemsLayout();
+        const QModelIndex a = box->model()->index(0, 0);
+        const QModelIndex b = box->model()->index(1, 0);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(a).center());
+        QCOMPARE(h.main().currentDisk(), u"A"_s);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(h.main().currentDisk(), u"B"_s);
+        QCOMPARE(labelText(h, "Label6"), u"CD"_s);
+        QCOMPARE(h.main().toolTipText(), u"B"_s);
+
+        h.fixture.writeLines(u"Disks/B.dat"_s, {u"DVD"_s});
+        h.fixture.writeLines(u"Disks/B.ext"_s, {u"новая строка"_s});
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(b).center());
+        QCOMPARE(labelText(h, "Label6"), u"DVD"_s);
+        QCOMPARE(h.main().toolTipText(), u"B\nновая строка"_s);
+
+        // And every later click on it reads it again too.
+        h.fixture.writeLines(u"Disks/B.dat"_s, {u"CD-R"_s});
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(b).center());
+        QCOMPARE(labelText(h, "Label6"), u"CD-R"_s);
     }
 
     void tooltipLimits_data()
@@ -356,6 +422,56 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, QList<int>(clicks, EventSound::Click));
         QVERIFY(h.program->form11->isVisible());
         QCOMPARE(h.program->form11->windowTitle(), u"Иформация о A"_s);
+    }
+
+    void idleTimersStayOff()
+    {
+        ProgramHarness h;
+        h.start();
+        auto *timer1 = h.main().findChild<QTimer *>(u"Timer1"_s);
+        auto *timer2 = h.main().findChild<QTimer *>(u"Timer2"_s);
+        QVERIFY(timer1 && timer2);
+        QCOMPARE(timer1->interval(), 20);
+        QVERIFY(!timer1->isActive()); // nothing on it to tick for
+        QVERIFY(timer2->isActive());
+        QCOMPARE(timer2->interval(), 10000);
+    }
+
+    // Closing the main window ends the run even with other windows up; those are destroyed
+    // without being closed.
+    void closingTheMainWindowEndsTheRun()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s});
+        h.start();
+        h.program->form10->openCommand();
+        h.program->form5->show();
+        QVERIFY(h.program->form10->isVisible());
+        struct CloseCounter : QObject {
+            int closes = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Close)
+                    ++closes;
+                return false;
+            }
+        } counter;
+        h.program->form10->installEventFilter(&counter);
+        h.program->form5->installEventFilter(&counter);
+        QVERIFY(QFile::remove(h.fixture.path(u"Base.lst"_s)));
+
+        QTimer::singleShot(0, &h.main(), [&h] { h.main().close(); });
+        // Only a run that fails to end waits for this.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(3000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!h.main().isVisible());
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"A"_s}));
+
+        h.program.reset();
+        QCOMPARE(counter.closes, 0);
     }
 
     void closingSavesTheBaseList()

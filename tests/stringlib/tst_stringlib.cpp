@@ -33,6 +33,22 @@ int expectedUpper(unsigned char byte)
 
 } // namespace
 
+namespace lexfold {
+// Names the outcome in a failed comparison.
+char *toString(VersionCheck check)
+{
+    switch (check) {
+    case VersionCheck::Accepted:
+        return qstrdup("Accepted");
+    case VersionCheck::Outdated:
+        return qstrdup("Outdated");
+    case VersionCheck::Unrecognised:
+        return qstrdup("Unrecognised");
+    }
+    return qstrdup("?");
+}
+} // namespace lexfold
+
 class TestStringLib : public QObject {
     Q_OBJECT
 
@@ -51,6 +67,8 @@ private Q_SLOTS:
     void versionPassesTheCheck();
     void versionAccepted_data();
     void versionAccepted();
+    void checkVersion_data();
+    void checkVersion();
 };
 
 void TestStringLib::foldsEveryByteOfTheCodePage()
@@ -200,6 +218,7 @@ void TestStringLib::versionPassesTheCheck()
     QCOMPARE(int(raw[0]), text.size());
     QVERIFY2(QRegularExpression(u"^\\d+\\.\\d+$"_s).match(text).hasMatch(), qPrintable(text));
     QVERIFY(lexfold::versionAccepted(text));
+    QCOMPARE(lexfold::checkVersion(text), lexfold::VersionCheck::Accepted);
 }
 
 void TestStringLib::versionAccepted_data()
@@ -227,6 +246,36 @@ void TestStringLib::versionAccepted()
     QFETCH(QString, version);
     QFETCH(bool, accepted);
     QCOMPARE(lexfold::versionAccepted(version), accepted);
+}
+
+void TestStringLib::checkVersion_data()
+{
+    using lexfold::VersionCheck;
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<VersionCheck>("expected");
+    QTest::newRow("1.2 passes") << u"1.2"_s << VersionCheck::Accepted;
+    QTest::newRow("1.1 outdated") << u"1.1"_s << VersionCheck::Outdated;
+    QTest::newRow("2.0 outdated: minor below 2 whatever the major") << u"2.0"_s << VersionCheck::Outdated;
+    QTest::newRow("0.5 outdated") << u"0.5"_s << VersionCheck::Outdated;
+    QTest::newRow("256.5 outdated: major low byte 0") << u"256.5"_s << VersionCheck::Outdated;
+    QTest::newRow("1.257 outdated: minor low byte 1") << u"1.257"_s << VersionCheck::Outdated;
+    QTest::newRow("1 unrecognised: empty minor") << u"1"_s << VersionCheck::Unrecognised;
+    QTest::newRow("1. unrecognised") << u"1."_s << VersionCheck::Unrecognised;
+    QTest::newRow(".5 unrecognised: empty major") << u".5"_s << VersionCheck::Unrecognised;
+    QTest::newRow("1.x unrecognised") << u"1.x"_s << VersionCheck::Unrecognised;
+    QTest::newRow("garbage unrecognised") << u"garbage"_s << VersionCheck::Unrecognised;
+    QTest::newRow("empty unrecognised") << QString() << VersionCheck::Unrecognised;
+    QTest::newRow("1.2.5 passes: minor 25") << u"1.2.5"_s << VersionCheck::Accepted;
+    QTest::newRow("1.0.1 outdated: minor 1") << u"1.0.1"_s << VersionCheck::Outdated;
+    QTest::newRow("1.2. passes: minor 2") << u"1.2."_s << VersionCheck::Accepted;
+}
+
+void TestStringLib::checkVersion()
+{
+    QFETCH(QString, version);
+    QFETCH(lexfold::VersionCheck, expected);
+    QCOMPARE(lexfold::checkVersion(version), expected);
+    QCOMPARE(lexfold::versionAccepted(version), expected == lexfold::VersionCheck::Accepted);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 PromptAnswer RecordingPrompts::show(const Prompt &prompt)
 {
     shown.append(prompt);
+    if (whileShown)
+        whileShown(prompt);
     if (prompt.buttons == PromptButtons::Ok)
         return PromptAnswer::Ok;
     return m_answers.isEmpty() ? PromptAnswer::Yes : m_answers.takeFirst();

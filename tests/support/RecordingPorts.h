@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class RecordingPrompts : public Prompts {
 public:
     PromptAnswer show(const Prompt &prompt) override;
@@ -18,6 +20,8 @@ public:
     void queueAnswer(PromptAnswer answer) { m_answers.append(answer); }
 
     QList<Prompt> shown;
+    // Called while each box is up, to look at the windows as the user sees them then.
+    std::function<void(const Prompt &)> whileShown;
     QStringList texts() const;
     void clear() { shown.clear(); m_answers.clear(); }
 

@@ -5,7 +5,9 @@
 #include "ProgramHarness.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void giveBack();
     void giveBackOfTheLastOneEmptiesTheTable();
     void giveBackOfAFilteredOutDiskChangesNothing();
+    void giveBackLeavesTheOtherWindowsOnTheirDisk_data();
+    void giveBackLeavesTheOtherWindowsOnTheirDisk();
     void takeBackEmptiesTheLoanCells();
     void lendOnOpensTheGiveDialog();
 };
@@ -179,6 +183,7 @@ void TestOthersDisks::giveBackOfAFilteredOutDiskChangesNothing()
     // The type filter "DVD" hides Энциклопедия (a CD) in the main list.
     auto *typeMenu = h.main().findChild<QMenu *>(u"N38Menu"_s);
     QVERIFY(typeMenu);
+    Q_EMIT typeMenu->aboutToShow(); // its entries are made when it opens
     QAction *dvd = nullptr;
     for (QAction *a : typeMenu->actions()) {
         if (a->text() == u"DVD"_s)
@@ -208,6 +213,45 @@ void TestOthersDisks::giveBackOfAFilteredOutDiskChangesNothing()
     QCOMPARE(h.session.baseList(), kBase);
     QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
     QCOMPARE(grid(h)->model()->rowCount(), 2);
+}
+
+void TestOthersDisks::giveBackLeavesTheOtherWindowsOnTheirDisk_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("answered No") << false;
+    QTest::newRow("confirmed") << true;
+}
+
+// Giving a disk back only marks its list entry before deleting it: the panel, the history,
+// edit and information windows stay on the disk they showed, typed text included.
+void TestOthersDisks::giveBackLeavesTheOtherWindowsOnTheirDisk()
+{
+    QFETCH(bool, answer);
+    ProgramHarness h;
+    writeCatalogue(h.fixture);
+    h.start();
+    QVERIFY(h.main().selectInList(u"Альбом"_s));
+    h.program->form11->informationCommand();
+    auto *info = h.program->form11->findChild<QPlainTextEdit *>(u"Listbox1"_s);
+    QVERIFY(info);
+    info->setPlainText(u"ещё не сохранено"_s);
+    h.program->form4->historyCommand();
+    h.program->form14->openCommand();
+    QCOMPARE(h.program->form14->subject(), u"Альбом"_s);
+
+    h.trigger("N14");
+    selectRow(h, 1);
+    h.prompts.queueAnswer(answer ? PromptAnswer::Yes : PromptAnswer::No);
+    triggerPopup(h, "Vernut");
+    QCOMPARE(h.fixture.exists(u"Disks/Энциклопедия.dat"_s), !answer);
+
+    QCOMPARE(info->toPlainText(), u"ещё не сохранено"_s);
+    QCOMPARE(h.program->form11->windowTitle(), u"Иформация о Альбом"_s);
+    QCOMPARE(h.program->form4->windowTitle(), u"История Альбом"_s);
+    QCOMPARE(h.program->form14->subject(), u"Альбом"_s);
+    QCOMPARE(h.main().findChild<QLabel *>(u"Label15"_s)->text(), QString()); // not "Чужой диск !!!"
+    QCOMPARE(h.main().findChild<QLabel *>(u"Label17"_s)->text(), QString());
+    QVERIFY(h.main().currentDisk().isEmpty());
 }
 
 void TestOthersDisks::takeBackEmptiesTheLoanCells()

@@ -449,7 +449,9 @@ void TestSearch::filteredOutDiskFoundByDebtorOnly()
     h.start();
     // The type filter "CD" hides Фильм (a DVD) in the main list.
     QAction *cd = nullptr;
-    for (QAction *a : h.main().findChild<QMenu *>(u"N38Menu"_s)->actions()) {
+    QMenu *types = h.main().findChild<QMenu *>(u"N38Menu"_s);
+    Q_EMIT types->aboutToShow(); // its entries are made when it opens
+    for (QAction *a : types->actions()) {
         if (a->text() == u"CD"_s)
             cd = a;
     }
@@ -708,7 +710,9 @@ void TestSearch::listKeysFollowTheList()
     inStep("a rename");
     QVERIFY(h.session.deleteDisk(u"альбом"_s).done());
     inStep("a delete");
-    for (QAction *a : m.findChild<QMenu *>(u"N38Menu"_s)->actions()) {
+    QMenu *types = m.findChild<QMenu *>(u"N38Menu"_s);
+    Q_EMIT types->aboutToShow(); // its entries are made when it opens
+    for (QAction *a : types->actions()) {
         if (a->data().toString() == u"DVD"_s)
             a->trigger();
     }
