@@ -51,8 +51,12 @@ public:
         case Command::Debtors: p.form5->openCommand(); break;
         case Command::OthersDisks: p.form6->openCommand(); break;
         case Command::Search: p.form10->openCommand(); break;
-        case Command::Transparency: windowkit::bringToFront(p.form8); break;
-        case Command::Skins: windowkit::bringToFront(p.form12); break;
+        case Command::Transparency:
+        case Command::Skins:
+            m_services.playEventSound(EventSound::Click);
+            windowkit::bringToFront(command == Command::Transparency ? static_cast<QWidget *>(p.form8)
+                                                                      : static_cast<QWidget *>(p.form12));
+            break;
         case Command::About: windowkit::bringToFront(p.form13); break;
         case Command::Debug: windowkit::bringToFront(p.form15); break;
         }

@@ -14,10 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace statusdetail {
-QString systemErrorText(int error);
-}
-
 namespace {
 
 const QString kRecordExt = QStringLiteral(".dat");

@@ -33,3 +33,8 @@ private:
     QString m_file;
     QString m_reason;
 };
+
+namespace statusdetail {
+// The reason of a failed system call (errno) in the program's own words.
+QString systemErrorText(int error);
+}

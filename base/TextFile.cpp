@@ -13,10 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace statusdetail {
-QString systemErrorText(int error);
-}
-
 namespace textfile {
 namespace {
 

@@ -4,8 +4,11 @@
 #include "ProgramFontMain.h"
 #include "ProgramHarness.h"
 #include "SkinTestKit.h"
+#include "Skins.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
@@ -166,6 +169,109 @@ private Q_SLOTS:
         QVERIFY(!h.action("N27")->isVisible());
         QVERIFY(image->pixmap().isNull());
         QVERIFY(!image->isHidden());
+    }
+
+    // Every picture of a complete skin finds its place in the program's windows.
+    void completeSkinReachesEveryWindow()
+    {
+        ProgramHarness h;
+        for (const skins::Picture &p : skins::pictures())
+            h.fixture.writeBytes(u"Skins/Full/"_s + p.file, skinkit::pictureFor(p.file));
+        h.fixture.writeLines(u"Skin.cfg"_s, {u"Full"_s});
+        h.start();
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (const skins::Picture &p : skins::pictures()) {
+            QWidget *window = nullptr;
+            for (QWidget *w : windows)
+                if (w->objectName() == p.window)
+                    window = w;
+            QVERIFY2(window, qPrintable(p.window));
+            auto *place = window->findChild<QLabel *>(p.control);
+            QVERIFY2(place, qPrintable(p.window + u'/' + p.control));
+            QVERIFY2(!place->isHidden() && !place->pixmap().isNull(), qPrintable(p.control));
+            if (p.button.isEmpty())
+                continue;
+            auto *button = window->findChild<QPushButton *>(p.button);
+            QVERIFY2(button, qPrintable(p.window + u'/' + p.button));
+            QCOMPARE(button->height(), 0);
+            // The picture lies over its button and above it.
+            QVERIFY2(qAbs(place->geometry().center().x() - button->geometry().center().x()) <= 1,
+                     qPrintable(p.control));
+            QCOMPARE(place->parentWidget(), button->parentWidget());
+            const QObjectList siblings = place->parentWidget()->children();
+            QVERIFY2(siblings.indexOf(place) > siblings.indexOf(button), qPrintable(p.control));
+        }
+        // Deactivating leaves every place hidden and every button at 25.
+        h.program->form12->Button3Click();
+        for (const skins::Picture &p : skins::pictures()) {
+            QWidget *window = nullptr;
+            for (QWidget *w : windows)
+                if (w->objectName() == p.window)
+                    window = w;
+            QVERIFY(window->findChild<QLabel *>(p.control)->isHidden());
+            if (!p.button.isEmpty())
+                QCOMPARE(window->findChild<QPushButton *>(p.button)->height(), 25);
+        }
+    }
+
+    void giveOkOnlyAndEnterStillGives()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s});
+        h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s});
+        h.fixture.writeBytes(u"Skins/Один/give_ok.gif"_s, skinkit::gif());
+        h.fixture.writeLines(u"Skin.cfg"_s, {u"Один"_s});
+        h.start();
+        TForm3 *give = h.program->form3;
+        QVERIFY(!give->findChild<QLabel *>(u"give_ok"_s)->isHidden());
+        QVERIFY(give->findChild<QLabel *>(u"give_cancel"_s)->isHidden());
+        QCOMPARE(give->findChild<QPushButton *>(u"Button1"_s)->height(), 0);
+        QCOMPARE(give->findChild<QPushButton *>(u"Button2"_s)->height(), 25);
+        QVERIFY(h.main().selectInList(u"Альбом"_s));
+        h.trigger("N7");
+        QVERIFY(give->isVisible());
+        auto *debtor = give->findChild<QComboBox *>(u"ComboBox1"_s);
+        debtor->setEditText(u"Анна"_s);
+        give->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(give));
+        debtor->setFocus();
+        // Enter moves on from field to field and then presses the shrunk "Отдать".
+        for (int i = 0; i < 3 && !h.fixture.bytes(u"Disks/Альбом.dat"_s).contains("\xc0\xed\xed\xe0"); ++i) {
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : debtor;
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        QVERIFY(h.fixture.bytes(u"Disks/Альбом.dat"_s).contains("\xc0\xed\xed\xe0")); // "Анна" given
+    }
+
+    void windowMenuEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QList<int>>("sounds");
+        QTest::newRow("transparency") << u"N18"_s << u"Form8"_s << QList<int>{EventSound::Click};
+        QTest::newRow("skins") << u"N27"_s << u"Form12"_s << QList<int>{EventSound::Click};
+        // The About window plays its own sound; the menu entry none.
+        QTest::newRow("about") << u"N28"_s << u"Form13"_s << QList<int>{EventSound::Credits};
+        QTest::newRow("debug") << u"Debug1"_s << u"Form15"_s << QList<int>();
+    }
+    void windowMenuEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(QList<int>, sounds);
+        ProgramHarness h;
+        h.fixture.writeBytes(u"Skins/A/Main.jpg"_s, skinkit::jpeg()); // so that "Скины" shows
+        h.start();
+        QAction *a = h.action(entry.toLatin1().constData());
+        QVERIFY(a);
+        QCOMPARE(a->text(), entry == u"N18"_s ? u"Настройка прозрачности"_s : a->text());
+        a->trigger();
+        QWidget *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == window)
+                shown = w;
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(h.sounds.played, sounds);
     }
 };
 
