@@ -9,6 +9,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QUrl>
 #include <QTemporaryDir>
 
 
@@ -22,6 +23,7 @@ struct Recorder : Launcher {
         return true;
     }
     bool openPath(const QString &) override { return false; }
+    bool openUrl(const QUrl &) override { return false; }
     QString program;
     QStringList arguments;
 };
