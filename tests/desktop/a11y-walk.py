@@ -90,10 +90,14 @@ def main():
                       "Настройка прозрачности": "Настройка прозрачности", "Поиск": "Поиск",
                       "Скины": "Скины"}
     app = None
-    for _ in range(300):  # until the main window is up (the intro may play first)
+    # Until the main window is up with its welcome caption: the intro plays first, and
+    # "-multiwindows" shows the other windows while it does.
+    for _ in range(300):
         app = app or program()
         if app is not None and any(app.getChildAtIndex(i).getRoleName() == "frame"
                                    and showing(app.getChildAtIndex(i))
+                                   and ("Добро пожаловать" in app.getChildAtIndex(i).name
+                                        or "Kelvaro by Norvale" in app.getChildAtIndex(i).name)
                                    for i in range(app.childCount)):
             break
         time.sleep(0.1)
