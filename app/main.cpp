@@ -1,6 +1,7 @@
 // Kelvaro: a home catalogue of CD and DVD disks and of who borrowed them.
 #include "Catalogue.h"
 #include "EventSoundPlayer.h"
+#include "Heap.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "QtPorts.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char *argv[])
 {
+    heap::keepLargeBlocksApart();
     QApplication app(argc, argv);
     // The application title. No display name: on X11 Qt would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));

@@ -8,7 +8,15 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+
+// Names read per block of the scan.
+constexpr qsizetype kScanBlock = 4096;
+
+} // namespace
 
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
 {
@@ -18,33 +26,37 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     const PathResolver::ReadRun run;
     const QString folder = catalogue.path(kDisksFolder) + u'/';
 
-    // The records are read and parsed by several threads at once, each chunk of names into
-    // its own list of the disks that count (lent or another's), in list order; the rows are
-    // then made from the chunks in order, so they come out as a scan of one name after the
-    // other would give them.
+    // The records are read and parsed by several threads at once, a block of names at a
+    // time, each chunk of the block into its own list of the disks that count (lent or
+    // another's) in list order; the rows are then made from the chunks in order, so they come
+    // out as a scan of one name after the other gives them. A block at a time keeps what
+    // waits to be merged to a few megabytes, however long the list.
     struct Counted {
         qsizetype index;
         RecordState state;
     };
-    const qsizetype chunkSize = readpool::chunkSizeFor(names.size());
-    std::vector<std::vector<Counted>> chunks(size_t(readpool::chunkCount(names.size(), chunkSize)));
-    readpool::forEachChunk(names.size(), chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
-        std::vector<Counted> &counted = chunks[size_t(chunk)];
-        for (qsizetype i = begin; i < end; ++i) {
-            const QString fileName = Catalogue::recordFileName(names.at(i));
-            std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
-            if (!bytes) {
-                const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
-                if (onDisk != folder + fileName)
-                    bytes = textfile::readBytes(onDisk);
+    const auto readBlock = [&](qsizetype from, qsizetype to) {
+        const qsizetype chunkSize = readpool::chunkSizeFor(to - from);
+        std::vector<std::vector<Counted>> chunks(size_t(readpool::chunkCount(to - from, chunkSize)));
+        readpool::forEachChunk(to - from, chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
+            std::vector<Counted> &counted = chunks[size_t(chunk)];
+            for (qsizetype i = from + begin; i < from + end; ++i) {
+                const QString fileName = Catalogue::recordFileName(names.at(i));
+                std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
+                if (!bytes) {
+                    const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
+                    if (onDisk != folder + fileName)
+                        bytes = textfile::readBytes(onDisk);
+                }
+                if (!bytes)
+                    continue; // a missing record is an own disk that is not lent: nothing to count
+                RecordState state = parseRecordState(bytes->constData(), bytes->size());
+                if (state.others || state.isLent())
+                    counted.push_back(Counted{i, std::move(state)});
             }
-            if (!bytes)
-                continue; // a missing record is an own disk that is not lent: nothing to count
-            RecordState state = parseRecordState(bytes->constData(), bytes->size());
-            if (state.others || state.isLent())
-                counted.push_back(Counted{i, std::move(state)});
-        }
-    });
+        });
+        return chunks;
+    };
 
     // Debtors, dates, owners and types repeat from row to row: each distinct text is kept
     // once for the whole scan, so the tables hold a few hundred strings instead of one per
@@ -60,23 +72,25 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
         return text;
     };
 
-    for (std::vector<Counted> &counted : chunks) {
-        for (const Counted &c : counted) {
-            const RecordState &state = c.state;
-            const QString &name = names.at(c.index);
-            QString debtor, given, until;
-            if (state.isLent()) {
-                debtor = shared(state.current.debtor);
-                given = shared(state.current.given);
-                until = shared(state.current.until);
+    for (qsizetype from = 0; from < names.size(); from += kScanBlock) {
+        const std::vector<std::vector<Counted>> chunks = readBlock(from, std::min(names.size(), from + kScanBlock));
+        for (const std::vector<Counted> &counted : chunks) {
+            for (const Counted &c : counted) {
+                const RecordState &state = c.state;
+                const QString &name = names.at(c.index);
+                QString debtor, given, until;
+                if (state.isLent()) {
+                    debtor = shared(state.current.debtor);
+                    given = shared(state.current.given);
+                    until = shared(state.current.until);
+                }
+                if (state.others)
+                    result.others.append(
+                        OthersRow{name, shared(state.owner), shared(state.type), debtor, given, until});
+                if (state.isLent())
+                    result.debtors.append(DebtorRow{debtor, name, given, until});
             }
-            if (state.others)
-                result.others.append(
-                    OthersRow{name, shared(state.owner), shared(state.type), debtor, given, until});
-            if (state.isLent())
-                result.debtors.append(DebtorRow{debtor, name, given, until});
         }
-        std::vector<Counted>().swap(counted); // the texts not kept go back at once
     }
     return result;
 }

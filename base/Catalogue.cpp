@@ -141,6 +141,12 @@ Status Catalogue::ensureDisksFolder() const
 
 std::optional<QStringList> Catalogue::loadList(const QString &fileName, Status *problem) const
 {
+    return reloadList(fileName, QStringList(), problem);
+}
+
+std::optional<QStringList> Catalogue::reloadList(const QString &fileName, const QStringList &previous,
+                                                 Status *problem) const
+{
     const QString file = path(fileName);
     const textfile::FileRead read = textfile::readFile(file);
     if (problem)
@@ -152,7 +158,7 @@ std::optional<QStringList> Catalogue::loadList(const QString &fileName, Status *
     }
     if (!read.isRead())
         return std::nullopt;
-    return textfile::parseLines(read.bytes);
+    return previous.isEmpty() ? textfile::parseLines(read.bytes) : textfile::parseLines(read.bytes, previous);
 }
 
 QStringList Catalogue::readListOrEmpty(const QString &fileName) const

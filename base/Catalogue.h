@@ -43,6 +43,10 @@ public:
     // later write of it gives Status::Kind::NotOverwritten); `problem`, when given, says why it
     // could not be read (ok for a missing file).
     std::optional<QStringList> loadList(const QString &fileName, Status *problem = nullptr) const;
+    // The same, read again over the list as last loaded: its unchanged lines are shared with
+    // previous instead of being held twice (Base.lst at every refresh).
+    std::optional<QStringList> reloadList(const QString &fileName, const QStringList &previous,
+                                          Status *problem = nullptr) const;
     QStringList readListOrEmpty(const QString &fileName) const;
     Status writeList(const QString &fileName, const QStringList &entries) const;
     // The close save: a file that already holds exactly these entries is left untouched when it

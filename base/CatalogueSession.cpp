@@ -53,7 +53,8 @@ Status CatalogueSession::writeBaseList(BaseWrite how, const QString &deletedDisk
 
 Status CatalogueSession::reloadBaseList()
 {
-    if (std::optional<QStringList> names = m_catalogue.loadList(kBaseList)) {
+    // Read over the list it has: the unchanged names are not held twice.
+    if (std::optional<QStringList> names = m_catalogue.reloadList(kBaseList, m_baseList)) {
         m_baseList = std::move(*names);
         return Status::ok();
     }
@@ -62,6 +63,7 @@ Status CatalogueSession::reloadBaseList()
 
 BaseScanResult CatalogueSession::scan()
 {
+    m_debtorRows.clear(); // the old rows go before the scan makes the new ones
     BaseScanResult result = scanBase(m_catalogue, m_baseList);
     m_debtorRows = result.debtors;
     return result;
@@ -69,6 +71,7 @@ BaseScanResult CatalogueSession::scan()
 
 void CatalogueSession::setListed(QStringList names)
 {
+    m_listedKeys = lexfold::FoldedList(); // the old keys go before the new ones are made
     m_listedKeys = lexfold::FoldedList(names);
     m_listed = std::move(names);
     Q_EMIT listedReset();

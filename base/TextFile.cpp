@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QAtomicInteger>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -75,11 +76,14 @@ QString cannotEncodeReason()
     return QStringLiteral("текст содержит знаки, которых нет в кодировке Windows-1251");
 }
 
-QStringList parseLines(const char *data, qsizetype size)
+namespace {
+
+// Every line of data, decoded, handed to take in order.
+template <typename Take>
+void eachLine(const char *data, qsizetype size, Take take)
 {
-    QStringList lines;
     if (!data || size <= 0)
-        return lines;
+        return;
     if (const void *eot = std::memchr(data, kEndOfText, size_t(size)))
         size = static_cast<const char *>(eot) - data;
     const char *p = data;
@@ -89,12 +93,37 @@ QStringList parseLines(const char *data, qsizetype size)
         if (!lf) {
             // A last line without a break still counts, unless nothing but a dropped CR is left.
             if (!onlyCarriageReturns(p, end - p))
-                lines.append(decodeLine(p, end - p));
+                take(decodeLine(p, end - p));
             break;
         }
-        lines.append(decodeLine(p, lf - p));
+        take(decodeLine(p, lf - p));
         p = lf + 1;
     }
+}
+
+} // namespace
+
+QStringList parseLines(const char *data, qsizetype size)
+{
+    QStringList lines;
+    eachLine(data, size, [&](QString line) { lines.append(std::move(line)); });
+    return lines;
+}
+
+QStringList parseLines(const QByteArray &bytes, const QStringList &previous)
+{
+    QStringList lines;
+    qsizetype next = 0; // the first line of previous not matched yet
+    eachLine(bytes.constData(), bytes.size(), [&](QString line) {
+        for (qsizetype k = next; k < std::min(next + 2, previous.size()); ++k) {
+            if (previous.at(k) == line) {
+                line = previous.at(k);
+                next = k + 1;
+                break;
+            }
+        }
+        lines.append(std::move(line));
+    });
     return lines;
 }
 

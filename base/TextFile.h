@@ -16,6 +16,10 @@ namespace textfile {
 // Empty data gives no lines.
 QStringList parseLines(const char *data, qsizetype size);
 inline QStringList parseLines(const QByteArray &bytes) { return parseLines(bytes.constData(), bytes.size()); }
+// The same lines; each that equals the next line of previous still to be matched (or the one
+// after it) is that previous string, shared, and the line just decoded goes at once. A list
+// read again then takes no second copy of its unchanged lines, not even for a moment.
+QStringList parseLines(const QByteArray &bytes, const QStringList &previous);
 
 // Each line followed by CR LF. Nothing when a line holds a character outside code page 1251.
 std::optional<QByteArray> joinLines(const QStringList &lines);

@@ -13,6 +13,7 @@
 #include "BaseScan.h"
 #include "Catalogue.h"
 #include "GiveDialog.h"
+#include "Heap.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "RecordingPorts.h"
@@ -725,6 +726,7 @@ QString option(int &argc, char **argv, const char *name)
 
 int main(int argc, char **argv)
 {
+    heap::keepLargeBlocksApart(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -352,7 +352,9 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
-    // 1-3: BaseList reloaded (or written back when the file is unreadable).
+    // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
+    // The tables let their old rows go before the scan makes the new ones.
+    Q_EMIT tablesRead(BaseScanResult{});
     CatalogueSession &session = m_services.session;
     m_services.reportWrite(session.reloadBaseList());
 

@@ -33,11 +33,21 @@ void TForm5::openCommand()
 
 void TForm5::setRows(const QList<DebtorRow> &rows)
 {
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const DebtorRow &r : rows)
-        cells.append(QStringList{r.debtor, r.disk, r.given, r.until});
-    m_grid->setRows(std::move(cells));
+    // The table shows the refresh's rows themselves (shared, not copied into cells).
+    m_rows = rows;
+    m_grid->setRowSource(int(m_rows.size()), [this](int r, int column) {
+        const DebtorRow &row = m_rows.at(r);
+        switch (column) {
+        case 0:
+            return row.debtor;
+        case 1:
+            return row.disk;
+        case 2:
+            return row.given;
+        default:
+            return row.until;
+        }
+    });
 }
 
 void TForm5::ZabratClick()

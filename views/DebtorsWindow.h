@@ -28,4 +28,5 @@ public:
 
 private:
     std::unique_ptr<Ui::TForm5> ui;
+    QList<DebtorRow> m_rows; // what the table shows, as the refresh left it
 };

@@ -35,11 +35,25 @@ void TForm6::openCommand()
 
 void TForm6::setRows(const QList<OthersRow> &rows)
 {
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const OthersRow &r : rows)
-        cells.append(QStringList{r.disk, r.owner, r.type, r.debtor, r.given, r.until});
-    m_grid->setRows(std::move(cells));
+    // The table shows the refresh's rows themselves (shared, not copied into cells).
+    m_rows = rows;
+    m_grid->setRowSource(int(m_rows.size()), [this](int r, int column) {
+        const OthersRow &row = m_rows.at(r);
+        switch (column) {
+        case 0:
+            return row.disk;
+        case 1:
+            return row.owner;
+        case 2:
+            return row.type;
+        case 3:
+            return row.debtor;
+        case 4:
+            return row.given;
+        default:
+            return row.until;
+        }
+    });
 }
 
 void TForm6::ZabratClick()

@@ -31,4 +31,5 @@ public:
 
 private:
     std::unique_ptr<Ui::TForm6> ui;
+    QList<OthersRow> m_rows; // what the table shows, as the refresh left it
 };

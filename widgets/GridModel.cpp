@@ -38,15 +38,45 @@ void GridModel::setHeaders(const QStringList &headers)
 void GridModel::setRows(QList<QStringList> rows)
 {
     beginResetModel();
+    m_source = nullptr;
+    m_sourceCount = 0;
     m_rows = std::move(rows);
     endResetModel();
 }
 
+void GridModel::setRowSource(int count, CellText text)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_sourceCount = text ? qMax(0, count) : 0;
+    m_source = std::move(text);
+    endResetModel();
+}
+
+void GridModel::takeSourceRows()
+{
+    if (!m_source)
+        return;
+    QList<QStringList> rows;
+    rows.reserve(m_sourceCount);
+    for (int r = 0; r < m_sourceCount; ++r) {
+        QStringList cells;
+        for (int c = 0; c < int(m_headers.size()); ++c)
+            cells.append(m_source(r, c));
+        rows.append(cells);
+    }
+    m_source = nullptr;
+    m_sourceCount = 0;
+    m_rows = std::move(rows); // the same texts: the view sees no change
+}
+
 void GridModel::clearRows()
 {
-    if (m_rows.isEmpty())
+    if (rowCount() == 0)
         return;
-    beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
+    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+    m_source = nullptr;
+    m_sourceCount = 0;
     m_rows.clear();
     endRemoveRows();
 }
@@ -55,6 +85,7 @@ void GridModel::appendRows(const QList<QStringList> &rows)
 {
     if (rows.isEmpty())
         return;
+    takeSourceRows();
     const int first = int(m_rows.size());
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
     m_rows.append(rows);
@@ -63,14 +94,18 @@ void GridModel::appendRows(const QList<QStringList> &rows)
 
 QString GridModel::cell(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return QString();
+    if (m_source)
+        return column >= 0 && column < m_headers.size() ? m_source(row, column) : QString();
     return m_rows.at(row).value(column);
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return m_source ? m_sourceCount : int(m_rows.size());
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
 class QTableView;
 
@@ -20,6 +22,11 @@ public:
 
     // Replaces every row at once.
     void setRows(QList<QStringList> rows);
+    // Replaces every row with count rows kept elsewhere: the text of a cell is asked of text
+    // when it is shown. The owner keeps those rows as they are until the next replacement, so
+    // a table of the refresh's rows costs no copy of its cells.
+    using CellText = std::function<QString(int row, int column)>;
+    void setRowSource(int count, CellText text);
     void clearRows();
     // Adds rows below the last one, in one insertion.
     void appendRows(const QList<QStringList> &rows);
@@ -35,8 +42,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    // Rows kept elsewhere become the model's own before rows are added to them.
+    void takeSourceRows();
+
     QStringList m_headers;
     QList<QStringList> m_rows;
+    int m_sourceCount = 0;
+    CellText m_source; // while set, the rows are its, and m_rows is empty
 };
 
 namespace grid {

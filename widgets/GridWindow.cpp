@@ -53,6 +53,15 @@ void GridPopup::setRows(QList<QStringList> rows)
     grid::keepCurrentRow(m_view, current.row(), current.column());
 }
 
+void GridPopup::setRowSource(int count, std::function<QString(int, int)> text)
+{
+    const QModelIndex current = m_view->currentIndex();
+    const QPoint cell = current.isValid() ? QPoint(current.column(), current.row()) : m_keptCell;
+    m_keptCell = count == 0 ? cell : QPoint(-1, -1);
+    m_model->setRowSource(count, std::move(text));
+    grid::keepCurrentRow(m_view, cell.y(), cell.x());
+}
+
 GridWindow::GridWindow(Services &services, QWidget *parent) : QWidget(parent), m_services(services) {}
 
 GridWindow::~GridWindow() = default;

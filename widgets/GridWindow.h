@@ -6,6 +6,7 @@
 #include "Hub.h"
 
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
@@ -40,6 +41,9 @@ public:
 
     // Replaces the rows; the current cell stays on its row number where it can.
     void setRows(QList<QStringList> rows);
+    // The same with rows kept elsewhere (see GridModel::setRowSource). A refresh empties the
+    // table first and fills it at its end: the current cell of before the emptying is kept.
+    void setRowSource(int count, std::function<QString(int row, int column)> text);
 
 private:
     Services &m_services;
@@ -48,6 +52,7 @@ private:
     GridModel *m_model;
     QMenu *m_menu;
     int m_diskColumn;
+    QPoint m_keptCell{-1, -1}; // column and row, while the table is emptied for a refresh
 };
 
 // A window of one table and a close button ("Button1"); Enter closes it as the button does.

@@ -113,14 +113,14 @@ void TestBaseScan::scanWithoutDisksFolder()
     QVERIFY(r.others.isEmpty());
 }
 
-// A catalogue of a few thousand disks of every kind, spread over many chunks of the parallel
-// read: the rows, their order and the overdue warnings must be those of reading the records
-// one after the other.
+// A catalogue of disks of every kind, more than one block of the scan and many chunks of the
+// parallel read: the rows, their order and the overdue warnings must be those of reading the
+// records one after the other.
 void TestBaseScan::manyRecordsComeOutAsReadOneByOne()
 {
     Fixture f;
     QStringList names;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const QString name = (i % 2 ? u"Диск %1"_s : u"disk %1"_s).arg(i);
         names << name;
         const QString debtor = u"Должник %1"_s.arg(i % 37);
@@ -166,10 +166,10 @@ void TestBaseScan::manyRecordsComeOutAsReadOneByOne()
         if (s.isLent())
             debtors.append(DebtorRow{c.debtor, name, c.given, c.until});
     }
-    QVERIFY(debtors.size() > 1000);
-    QVERIFY(others.size() > 500);
+    QVERIFY(debtors.size() > 5000);
+    QVERIFY(others.size() > 2000);
 
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 2; ++run) {
         const BaseScanResult r = scanBase(catalogue, names);
         QCOMPARE(debtorCells(r.debtors), debtorCells(debtors));
         QCOMPARE(othersCells(r.others), othersCells(others));

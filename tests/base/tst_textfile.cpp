@@ -38,6 +38,8 @@ class TestTextFile : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void reReadListSharesUnchangedLines_data();
+    void reReadListSharesUnchangedLines();
     void initTestCase() { QVERIFY(QCoreApplication::instance()); }
 
     void parseLines_data();
@@ -501,6 +503,40 @@ void TestTextFile::statusMessages()
     QCOMPARE(status.message(), message);
     QCOMPARE(status.isOk(), message.isEmpty());
     QCOMPARE(bool(status), status.isOk());
+}
+
+void TestTextFile::reReadListSharesUnchangedLines_data()
+{
+    QTest::addColumn<QStringList>("previous");
+    QTest::addColumn<QStringList>("fresh");
+    QTest::addColumn<QList<bool>>("kept"); // line that is the previous string
+    const QStringList abcd{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
+    QTest::newRow("unchanged") << abcd << abcd << QList<bool>{true, true, true, true};
+    QTest::newRow("one removed") << abcd << QStringList{u"a"_s, u"c"_s, u"d"_s} << QList<bool>{true, true, true};
+    QTest::newRow("one added") << abcd << QStringList{u"a"_s, u"b"_s, u"x"_s, u"c"_s, u"d"_s}
+                               << QList<bool>{true, true, false, true, true};
+    QTest::newRow("one renamed") << abcd << QStringList{u"a"_s, u"B"_s, u"c"_s, u"d"_s}
+                                 << QList<bool>{true, false, true, true};
+    QTest::newRow("appended") << abcd << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}
+                              << QList<bool>{true, true, true, true, false};
+    QTest::newRow("all new") << abcd << QStringList{u"w"_s, u"x"_s} << QList<bool>{false, false};
+    QTest::newRow("was empty") << QStringList{} << QStringList{u"a"_s} << QList<bool>{false};
+    QTest::newRow("now empty") << abcd << QStringList{} << QList<bool>{};
+}
+
+void TestTextFile::reReadListSharesUnchangedLines()
+{
+    QFETCH(QStringList, previous);
+    QFETCH(QStringList, fresh);
+    QFETCH(QList<bool>, kept);
+    const QStringList reloaded = textfile::parseLines(Fixture::crlf(fresh), previous);
+    QCOMPARE(reloaded, fresh); // the lines themselves are those of the file
+    for (qsizetype i = 0; i < reloaded.size(); ++i) {
+        const bool shares = std::any_of(previous.cbegin(), previous.cend(), [&](const QString &p) {
+            return p.constData() == reloaded.at(i).constData();
+        });
+        QVERIFY2(shares == kept.at(i), qPrintable(reloaded.at(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

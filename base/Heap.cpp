@@ -1,0 +1,13 @@
+#include "Heap.h"
+
+#include <malloc.h>
+
+namespace heap {
+
+void keepLargeBlocksApart()
+{
+    // The default starting threshold, fixed: setting it turns the rising threshold off.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+} // namespace heap

@@ -1,0 +1,12 @@
+// How the C library's heap is set up for a run that rebuilds its lists at every refresh.
+#pragma once
+
+namespace heap {
+
+// Large blocks (the arrays of the lists and tables, file contents) are mapped on their own and
+// given back whole when freed. By default the threshold for that rises with every large block
+// freed, after which the refresh's arrays land in the heap between small strings and leave
+// holes that no later refresh fills: the resident memory then grows refresh after refresh.
+void keepLargeBlocksApart();
+
+} // namespace heap
