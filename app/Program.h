@@ -1,6 +1,7 @@
 // The fifteen windows of a run, created in their order and wired to each other.
 #pragma once
 
+#include "Options.h"
 #include "Settings.h"
 
 #include <memory>
@@ -52,6 +53,8 @@ public:
 
     // The KV.cfg settings of the run (transparency, effects and the rest).
     Settings settings;
+    // The Options.dat options, read once by the start-up work.
+    Options options;
 
     // ApplySkin over every skinned window.
     void ApplySkin();

@@ -7,6 +7,7 @@
 #include "AddOwnDiskDialog.h"
 #include "DebtorsWindow.h"
 #include "FadeIn.h"
+#include "FlatPanel.h"
 #include "GiveDialog.h"
 #include "HistoryWindow.h"
 #include "InformationWindow.h"
@@ -42,6 +43,18 @@ void Program::wireAppearance()
     form8->setAcceptTargets({FadeIn::of(form2), FadeIn::of(form3), FadeIn::of(form4), FadeIn::of(form5),
                              FadeIn::of(form6)});
     form12->setApplySkin([this] { ApplySkin(); });
+
+    // The flat tool panel of the main window follows the options file.
+    if (auto *panel = form1->findChild<QWidget *>(QStringLiteral("Panel1"))) {
+        auto *flat = new FlatPanel(panel, options, form1);
+        flat->watch(form1->findChild<QWidget *>(QStringLiteral("MainImage")),
+                    form1->findChild<QWidget *>(QStringLiteral("ClientArea")),
+                    form1->findChild<QWidget *>(QStringLiteral("DiskBox")));
+        QObject::connect(&options, &Options::loaded, flat, [this, flat] {
+            if (options.showFlatPanelOnStart())
+                flat->showOnStart();
+        });
+    }
 }
 
 void Program::ApplySkin()

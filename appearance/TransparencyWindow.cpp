@@ -30,6 +30,11 @@ TForm8::TForm8(Services &services, Settings &settings, QWidget *parent)
     connect(ui->CheckBox2, &QCheckBox::toggled, this, &TForm8::CheckBox2Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(&m_settings, &Settings::loaded, this, &TForm8::settingsLoaded);
+    // The effects switch turned off elsewhere (the no-transparency mode) shows in its box.
+    connect(&m_settings, &Settings::changed, this, [this] {
+        if (ui->CheckBox2->isChecked() != m_settings.effects())
+            ui->CheckBox2->setChecked(m_settings.effects());
+    });
 
     // The controls start from the settings of the run, as if set by hand.
     const bool transparency = m_settings.transparency();

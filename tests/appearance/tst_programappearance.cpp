@@ -7,7 +7,9 @@
 #include "Skins.h"
 
 #include <QComboBox>
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -272,6 +274,55 @@ private Q_SLOTS:
                 shown = w;
         QVERIFY(shown && shown->isVisible());
         QCOMPARE(h.sounds.played, sounds);
+    }
+
+    void flatPanelOnTheMainWindow()
+    {
+        ProgramHarness h;
+        h.start();
+        Program &p = *h.program;
+        auto *panel = p.form1->findChild<QWidget *>(u"Panel1"_s);
+        QVERIFY(panel);
+        QCOMPARE(panel->geometry(), QRect(-3, 24, 27, 185));
+        QVERIFY(panel->isHidden());
+        QCOMPARE(panel->findChild<QToolButton *>(u"SpeedButton1"_s)->toolTip(), u"Доавить диск"_s);
+        // Above the lists and panels it slides over.
+        const QObjectList siblings = panel->parentWidget()->children();
+        QVERIFY(siblings.indexOf(panel) > siblings.indexOf(p.form1->findChild<QWidget *>(u"GroupBox1"_s)));
+
+        p.options.apply("UseFlatPanel=True\r\nAnimateFlatPanel=False\r\n", QString(), {});
+        QVERIFY(panel->isHidden()); // not asked to show at start
+        auto *client = p.form1->findChild<QWidget *>(u"ClientArea"_s);
+        auto *image = p.form1->findChild<QWidget *>(u"MainImage"_s);
+        QWidget *over = image->isHidden() ? client : image;
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 100), over->mapToGlobal(QPointF(2, 100)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(over, &move);
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->x(), -3);
+        auto *list = p.form1->findChild<QAbstractScrollArea *>(u"DiskBox"_s);
+        QMouseEvent overList(QEvent::MouseMove, QPointF(40, 40), list->viewport()->mapToGlobal(QPointF(40, 40)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &overList);
+        QVERIFY(panel->isHidden());
+
+        p.options.apply("ShowFlatPanelOnStart=True\r\n", QString(), {});
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->x(), -3);
+    }
+
+    void flatPanelButtonsRunTheirCommands()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s});
+        h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s});
+        h.start();
+        QVERIFY(h.main().selectInList(u"Альбом"_s));
+        auto *panel = h.main().findChild<QWidget *>(u"Panel1"_s);
+        panel->findChild<QToolButton *>(u"SpeedButton6"_s)->click();
+        QVERIFY(h.program->form4->isVisible()); // history
+        panel->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
+        QVERIFY(h.program->form2->isVisible()); // add own disk
     }
 };
 

@@ -271,6 +271,17 @@ private Q_SLOTS:
         QVERIFY(!k.form->isVisible());
         QCOMPARE(k.sounds.played, QList<int>{EventSound::Ok});
     }
+
+    void effectsTurnedOffElsewhere()
+    {
+        Form8Kit k(true, true);
+        QVERIFY(k.speed()->isEnabled());
+        k.settings.setEffects(false); // as the no-transparency mode does
+        QVERIFY(!k.box2()->isChecked());
+        QVERIFY(!k.speed()->isEnabled());
+        k.settings.setTransparency(false); // the menu item: copied only at the next show
+        QVERIFY(k.box1()->isChecked());
+    }
 };
 
 KELVARO_PROGRAM_FONT_TEST_MAIN(TestTransparency)
