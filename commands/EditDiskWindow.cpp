@@ -5,6 +5,7 @@
 #include "Hub.h"
 #include "Services.h"
 #include "WindowKit.h"
+#include "ui_EditDiskWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -21,26 +22,21 @@ const QString kAccessError = QStringLiteral("Ошибка доступа к ис
 
 } // namespace
 
-TForm14::TForm14(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm14::TForm14(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm14>())
 {
-    using namespace windowkit;
-    setupWindow(this, QStringLiteral("Form14"), QStringLiteral("Изменение диска"), 185, 196,
-                TitleButtons::None);
+    ui->setupUi(this);
+    windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
     // A small tool window beside the main window, closed only by its own button.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
 
-    GroupBox1 = groupBox(this, QStringLiteral("GroupBox1"), QString(), 4, 4, 177, 188);
-    GroupBox1->setAccessibleName(QStringLiteral("Диск"));
-    QLabel *label1 = label(GroupBox1, QStringLiteral("Label1"), QStringLiteral("Тип диска :"), 8, 18, 161, 16);
-    ComboBox1 = comboBox(GroupBox1, QStringLiteral("ComboBox1"), QStringLiteral("Тип диска"), 8, 34, 161, 21);
-    label1->setBuddy(ComboBox1);
-    Button1 = button(GroupBox1, QStringLiteral("Button1"), QStringLiteral("Просмотр истории"), 8, 64, 161, 25);
-    Button2 = button(GroupBox1, QStringLiteral("Button2"), QStringLiteral("Очистка истории"), 8, 94, 161, 25);
-    Button3 = button(GroupBox1, QStringLiteral("Button3"), QStringLiteral("Переименовать"), 8, 124, 161, 25);
-    Button4 = button(GroupBox1, QStringLiteral("Button4"), QStringLiteral("Закрыть"), 8, 155, 161, 25);
-    Edit1 = lineEdit(GroupBox1, QStringLiteral("Edit1"), QStringLiteral("Новое название диска"), 8, 126, 161, 21);
-    Edit1->raise();
-    Edit1->hide();
+    GroupBox1 = ui->GroupBox1;
+    ComboBox1 = ui->ComboBox1;
+    Edit1 = ui->Edit1;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
+    Button3 = ui->Button3;
+    Button4 = ui->Button4;
 
     connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm14::Button2Click);
@@ -56,6 +52,8 @@ TForm14::TForm14(Services &services, QWidget *parent) : QWidget(parent), m_servi
     connect(&m_services.session, &CatalogueSession::chooserListsLoaded, this,
             [this] { chooser::setItems(ComboBox1, m_services.session.types()); });
 }
+
+TForm14::~TForm14() = default;
 
 bool TForm14::eventFilter(QObject *watched, QEvent *event)
 {

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm14;
+}
 struct Services;
 class Hub;
 class QComboBox;
@@ -14,6 +19,7 @@ class TForm14 : public QWidget {
     Q_OBJECT
 public:
     TForm14(Services &services, QWidget *parent = nullptr);
+    ~TForm14() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "Изменить": with a selected list entry, it becomes the subject and the window shows.
@@ -39,6 +45,7 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     QString m_subject;
+    std::unique_ptr<Ui::TForm14> ui;
 
     QGroupBox *GroupBox1 = nullptr;
     QComboBox *ComboBox1 = nullptr; // type

@@ -5,6 +5,7 @@
 #include "Services.h"
 #include "ShortDate.h"
 #include "WindowKit.h"
+#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +21,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
@@ -33,8 +37,6 @@ QString literalMenuText(const QString &text)
 }
 
 } // namespace
-
-using windowkit::menuAction;
 
 QString buildDiskTooltip(const QString &name, const QStringList &informationLines, int limit)
 {
@@ -54,21 +56,18 @@ QString buildDiskTooltip(const QString &name, const QStringList &informationLine
     return hint;
 }
 
-TForm1::TForm1(Services &services, QWidget *parent) : QMainWindow(parent), m_services(services)
+TForm1::TForm1(Services &services, QWidget *parent)
+    : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TForm1>())
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kStartingCaption);
+    ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(417, 225);
-    setCentralWidget(client);
-    buildPanel(client);
+    buildPanel();
     buildPopupMenu();
     buildMainMenu();
+    // The menu bar's height follows the font, so the window's height is known only here.
     setFixedSize(417, 225 + menuBar()->sizeHint().height());
     windowkit::centreOnScreen(this);
 
@@ -112,25 +111,12 @@ void TForm1::FormCreate()
     connect(&session, &CatalogueSession::currentDiskChanged, GroupBox2, &QGroupBox::setTitle);
 }
 
-void TForm1::buildPanel(QWidget *client)
+void TForm1::buildPanel()
 {
-    using namespace windowkit;
-    auto *mainImage = label(client, QStringLiteral("MainImage"), QString(), 0, 0, 417, 225);
-    mainImage->setAccessibleName(QStringLiteral("Фон окна"));
-
-    GroupBox1 = groupBox(client, QStringLiteral("GroupBox1"), QStringLiteral("Диски:  "), 4, 4, 169, 209);
-    auto *diskBoxImage = label(GroupBox1, QStringLiteral("DiskBoxImage"), QString(), 2, 16, 165, 191);
-    diskBoxImage->hide();
+    GroupBox1 = ui->GroupBox1;
+    DiskBox = ui->DiskBox;
     m_listModel = new QStringListModel(this);
-    DiskBox = new QListView(GroupBox1);
-    DiskBox->setObjectName(QStringLiteral("DiskBox"));
-    DiskBox->setAccessibleName(QStringLiteral("Диски"));
-    DiskBox->setGeometry(6, 18, 157, 185);
-    DiskBox->setModel(m_listModel);
-    DiskBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DiskBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    DiskBox->setUniformItemSizes(true); // keeps 100,000 rows quick
-    DiskBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    DiskBox->setModel(m_listModel); // uniform item sizes (in the form) keep 100,000 rows quick
     // The selection runs when an entry becomes selected, by mouse or keyboard.
     connect(DiskBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
@@ -154,50 +140,19 @@ void TForm1::buildPanel(QWidget *client)
     connect(DiskBox, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { DiskPopupMenu->popup(DiskBox->viewport()->mapToGlobal(pos)); });
 
-    GroupBox2 = groupBox(client, QStringLiteral("GroupBox2"), QString(), 182, 4, 225, 209);
-    GroupBox2->setAccessibleName(QStringLiteral("Текущий диск"));
-    auto *infoImage = label(GroupBox2, QStringLiteral("InfoImage"), QString(), 2, 16, 221, 191);
-    infoImage->hide();
-    auto *image1 = label(GroupBox2, QStringLiteral("Image1"), QString(), 2, 16, 221, 191);
-    image1->hide();
+    GroupBox2 = ui->GroupBox2;
+    Label2 = ui->Label2;
+    Label4 = ui->Label4;
+    Label6 = ui->Label6;
+    Label8 = ui->Label8;
+    Label10 = ui->Label10;
+    Label12 = ui->Label12;
+    Label14 = ui->Label14;
+    Label15 = ui->Label15;
+    Label16 = ui->Label16;
+    Label17 = ui->Label17;
 
-    const int cx = 8, vx = 98, vw = 121, h = 17;
-    auto row = [](int i) { return 20 + i * 20; };
-    auto pair = [&](const char *captionName, const QString &caption, const char *valueName, int i) {
-        QLabel *c = label(GroupBox2, QString::fromLatin1(captionName), caption, cx, row(i), vx - cx - 2, h);
-        QLabel *v = label(GroupBox2, QString::fromLatin1(valueName), QString(), vx, row(i), vw, h);
-        v->setAccessibleName(QString(caption).remove(u':').trimmed());
-        c->setBuddy(v);
-        return v;
-    };
-    Label6 = pair("Label5", QStringLiteral("Тип диска:"), "Label6", 0);
-    Label8 = pair("Label7", QStringLiteral("Отдан :"), "Label8", 1);
-    Label2 = pair("Label1", QStringLiteral("Отдан до :"), "Label2", 2);
-    Label4 = pair("Label3", QStringLiteral("Должник :"), "Label4", 3);
-    Label15 = label(GroupBox2, QStringLiteral("Label15"), QString(), cx, row(4), 209, h);
-    Label15->setAccessibleName(QStringLiteral("Чужой диск"));
-    Label16 = label(GroupBox2, QStringLiteral("Label16"), QString(), cx, row(5), vx - cx - 2, h);
-    Label17 = label(GroupBox2, QStringLiteral("Label17"), QString(), vx, row(5), vw, h);
-    Label17->setAccessibleName(QStringLiteral("Хозяин"));
-    Label14 = pair("Label13", QStringLiteral("Сегодня :"), "Label14", 6);
-    Label12 = pair("Label11", QStringLiteral("Всего дисков :"), "Label12", 7);
-    Label10 = pair("Label9", QStringLiteral("Должников : "), "Label10", 8);
-    Label10->setText(QStringLiteral("0"));
-    QFont bold = Label15->font();
-    bold.setBold(true);
-    Label15->setFont(bold);
-
-    // The logo clip comes with the start-up work; its place is kept here.
-    auto *animate1 = label(client, QStringLiteral("Animate1"), QString(), 417 - 33 - 2, 2, 33, 33);
-    animate1->setCursor(Qt::PointingHandCursor);
-    animate1->setToolTip(QStringLiteral("Kelvaro by Norvale"));
-    animate1->setAccessibleName(QStringLiteral("Kelvaro by Norvale"));
-
-    // The flat tool panel, hidden until it is switched on.
-    auto *panel1 = new QWidget(client);
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setGeometry(0, 0, 28, 225);
-    panel1->hide();
+    // The flat tool panel (hidden until it is switched on) and what its buttons run.
     const std::function<void()> panelActions[7] = {
         [this] { run(Command::AddOwn); },
         [this] { deleteCommand(); },
@@ -207,133 +162,76 @@ void TForm1::buildPanel(QWidget *client)
         [this] { historyCommand(); },
         [this] { informationCommand(); },
     };
-    for (int i = 0; i < 7; ++i) {
-        auto *b = new QToolButton(panel1);
-        b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
-        b->setGeometry(2, 2 + i * 26, 24, 24);
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, panelActions[i]);
-    }
+    QToolButton *const speedButtons[7] = {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3,
+                                          ui->SpeedButton4, ui->SpeedButton5, ui->SpeedButton6,
+                                          ui->SpeedButton7};
+    for (int i = 0; i < 7; ++i)
+        connect(speedButtons[i], &QToolButton::clicked, this, panelActions[i]);
 
     // Carriers of the handlers that menu entries made at run time share.
-    for (int i = 0; i < 6; ++i) {
-        Button[i] = new QPushButton(client);
-        Button[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
-        Button[i]->setGeometry(0, 0, 1, 1);
-        Button[i]->hide();
-    }
+    QPushButton *const carriers[6] = {ui->Button1, ui->Button2, ui->Button3,
+                                      ui->Button4, ui->Button5, ui->Button6};
+    std::copy(std::begin(carriers), std::end(carriers), Button);
 }
 
 void TForm1::buildPopupMenu()
 {
+    // The form holds the entries; the menu itself pops up over the list.
     DiskPopupMenu = new QMenu(this);
     DiskPopupMenu->setObjectName(QStringLiteral("DiskPopupMenu"));
-    connect(menuAction(DiskPopupMenu, QStringLiteral("N15"), QStringLiteral("Отдать")),
-            &QAction::triggered, this, &TForm1::giveCommand);
-    connect(menuAction(DiskPopupMenu, QStringLiteral("N16"), QStringLiteral("Забрать")),
-            &QAction::triggered, this, &TForm1::takeBackCommand);
-    connect(menuAction(DiskPopupMenu, QStringLiteral("N17"), QStringLiteral("История")),
-            &QAction::triggered, this, &TForm1::historyCommand);
-    connect(menuAction(DiskPopupMenu, QStringLiteral("N24"), QStringLiteral("Информация")),
-            &QAction::triggered, this, &TForm1::informationPopupCommand);
-    connect(menuAction(DiskPopupMenu, QStringLiteral("N29"), QStringLiteral("Удалить")),
-            &QAction::triggered, this, &TForm1::deleteCommand);
+    DiskPopupMenu->addActions({ui->N15, ui->N16, ui->N17, ui->N24, ui->N29});
+    connect(ui->N15, &QAction::triggered, this, &TForm1::giveCommand);
+    connect(ui->N16, &QAction::triggered, this, &TForm1::takeBackCommand);
+    connect(ui->N17, &QAction::triggered, this, &TForm1::historyCommand);
+    connect(ui->N24, &QAction::triggered, this, &TForm1::informationPopupCommand);
+    connect(ui->N29, &QAction::triggered, this, &TForm1::deleteCommand);
 }
 
 void TForm1::buildMainMenu()
 {
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto submenu = [this](QMenu *parentMenu, const QString &name, const QString &text) {
-        QMenu *m = parentMenu->addMenu(text);
-        m->setObjectName(name + QStringLiteral("Menu"));
-        m->menuAction()->setObjectName(name);
-        Q_UNUSED(this);
-        return m;
-    };
-    auto topMenu = [bar](const QString &name, const QString &text) {
-        QMenu *m = bar->addMenu(text);
-        m->setObjectName(name + QStringLiteral("Menu"));
-        m->menuAction()->setObjectName(name);
-        return m;
-    };
-    QMenu *n1 = topMenu(QStringLiteral("N1"), QStringLiteral("&Диск"));
-    QMenu *n21 = submenu(n1, QStringLiteral("N21"), QStringLiteral("&Добавить") + QString(20, u' '));
-    connect(menuAction(n21, QStringLiteral("N2"), QStringLiteral("&Свой"), QKeySequence(Qt::CTRL | Qt::Key_A)),
-            &QAction::triggered, this, [this] { run(Command::AddOwn); });
-    connect(menuAction(n21, QStringLiteral("N22"), QStringLiteral("Чужой"),
-                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)),
-            &QAction::triggered, this, [this] { run(Command::AddOthers); });
-    QMenu *n32 = submenu(n1, QStringLiteral("N32"), QStringLiteral("Содержимое"));
-    menuAction(n32, QStringLiteral("N33"), QStringLiteral("Индексировать"));
-    menuAction(n32, QStringLiteral("N34"), QStringLiteral("Просмотр"));
-    n32->menuAction()->setVisible(false);
-    connect(menuAction(n1, QStringLiteral("N3"), QStringLiteral("&Удалить"), QKeySequence(Qt::SHIFT | Qt::Key_Delete)),
-            &QAction::triggered, this, &TForm1::deleteCommand);
-    connect(menuAction(n1, QStringLiteral("N31"), QStringLiteral("Изменить"), QKeySequence(Qt::CTRL | Qt::Key_E)),
-            &QAction::triggered, this, [this] { run(Command::Edit); });
-    connect(menuAction(n1, QStringLiteral("N7"), QStringLiteral("&Отдать"), QKeySequence(Qt::CTRL | Qt::Key_G)),
-            &QAction::triggered, this, &TForm1::giveCommand);
-    connect(menuAction(n1, QStringLiteral("N8"), QStringLiteral("&Забрать"), QKeySequence(Qt::CTRL | Qt::Key_T)),
-            &QAction::triggered, this, &TForm1::takeBackCommand);
-    connect(menuAction(n1, QStringLiteral("N9"), QStringLiteral("&История"), QKeySequence(Qt::CTRL | Qt::Key_H)),
-            &QAction::triggered, this, &TForm1::historyCommand);
-    connect(menuAction(n1, QStringLiteral("N25"), QStringLiteral("И&нформация"), QKeySequence(Qt::CTRL | Qt::Key_I)),
-            &QAction::triggered, this, &TForm1::informationCommand);
-
-    QMenu *n23 = topMenu(QStringLiteral("N23"), QStringLiteral("&Окно"));
-    connect(menuAction(n23, QStringLiteral("N18"), QStringLiteral("Настройка прозрачности")),
-            &QAction::triggered, this, [this] { run(Command::Transparency); });
-    connect(menuAction(n23, QStringLiteral("N27"), QStringLiteral("Скины")),
-            &QAction::triggered, this, [this] { run(Command::Skins); });
-    connect(menuAction(n23, QStringLiteral("N11"), QStringLiteral("&Должники"), QKeySequence(Qt::CTRL | Qt::Key_D)),
-            &QAction::triggered, this, [this] { run(Command::Debtors); });
-    connect(menuAction(n23, QStringLiteral("N14"), QStringLiteral("&Чужие диски"), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, [this] { run(Command::OthersDisks); });
-    connect(menuAction(n23, QStringLiteral("N5"), QStringLiteral("&Поиск"), QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] { run(Command::Search); });
-
-    QMenu *n35 = topMenu(QStringLiteral("N35"), QStringLiteral("Фильтры"));
-    N38 = submenu(n35, QStringLiteral("N38"), QStringLiteral("Тип"));
-    N39 = submenu(n35, QStringLiteral("N39"), QStringLiteral("Должник"));
+    // A submenu's entry is named as its menu without "Menu" (N1Menu opens from N1); a form
+    // cannot name or hide that entry itself.
+    const QList<QMenu *> menus = menuBar()->findChildren<QMenu *>();
+    for (QMenu *m : menus) {
+        if (m->objectName().endsWith(QLatin1String("Menu")))
+            m->menuAction()->setObjectName(m->objectName().chopped(4));
+    }
+    for (QMenu *hidden : {ui->N32Menu, ui->N30Menu, ui->N6Menu})
+        hidden->menuAction()->setVisible(false);
+    N38 = ui->N38Menu;
+    N39 = ui->N39Menu;
+    N40 = ui->N40Menu;
     connect(N38, &QMenu::aboutToShow, this, [this] { fillFilterMenu(N38, m_typeMenu, &TForm1::Button3Click); });
     connect(N39, &QMenu::aboutToShow, this,
             [this] { fillFilterMenu(N39, m_debtorMenu, &TForm1::Button4Click); });
-    menuAction(n35, QStringLiteral("N36"), QStringLiteral("Вручную"))->setVisible(false);
-    N40 = submenu(n35, QStringLiteral("N40"), QStringLiteral("Активные"));
-    connect(menuAction(n35, QStringLiteral("N37"), QStringLiteral("Очистить")), &QAction::triggered, this,
-            &TForm1::N37Click);
-    QAction *debug1 = menuAction(n35, QStringLiteral("Debug1"), QStringLiteral("Debug"));
-    debug1->setVisible(false);
-    connect(debug1, &QAction::triggered, this, [this] { run(Command::Debug); });
-    QAction *rebuld1 = menuAction(n35, QStringLiteral("Rebuld1"), QStringLiteral("Rebuld"));
-    rebuld1->setVisible(false);
-    connect(rebuld1, &QAction::triggered, this, &TForm1::Rebuld1Click);
+    N12 = ui->N12;
+    N26 = ui->N26;
+    N4 = ui->N4;
+    N19 = ui->N19;
 
-    QMenu *n20 = topMenu(QStringLiteral("N20"), QStringLiteral("Опции"));
-    auto check = [this, n20](const char *name, const QString &text) {
-        QAction *a = menuAction(n20, QString::fromLatin1(name), text);
-        a->setCheckable(true);
-        a->setChecked(true);
-        return a;
-    };
-    N12 = check("N12", QStringLiteral("Использовать &прозрачность"));
-    N26 = check("N26", QStringLiteral("Показать &иконки в меню"));
-    N4 = check("N4", QStringLiteral("Использовать &звук"));
-    N19 = check("N19", QStringLiteral("Проверять &должников"));
-    connect(menuAction(n20, QStringLiteral("N13"), QStringLiteral("Сортировать список")), &QAction::triggered,
-            this, &TForm1::N13Click);
-    QMenu *n30 = submenu(n20, QStringLiteral("N30"), QStringLiteral("Звуковые схемы"));
-    n30->menuAction()->setVisible(false);
+    connect(ui->N2, &QAction::triggered, this, [this] { run(Command::AddOwn); });
+    connect(ui->N22, &QAction::triggered, this, [this] { run(Command::AddOthers); });
+    connect(ui->N3, &QAction::triggered, this, &TForm1::deleteCommand);
+    connect(ui->N31, &QAction::triggered, this, [this] { run(Command::Edit); });
+    connect(ui->N7, &QAction::triggered, this, &TForm1::giveCommand);
+    connect(ui->N8, &QAction::triggered, this, &TForm1::takeBackCommand);
+    connect(ui->N9, &QAction::triggered, this, &TForm1::historyCommand);
+    connect(ui->N25, &QAction::triggered, this, &TForm1::informationCommand);
 
-    QAction *n10 = bar->addAction(QStringLiteral("Выход"));
-    n10->setObjectName(QStringLiteral("N10"));
-    connect(n10, &QAction::triggered, this, &TForm1::N10Click);
-    QAction *n28 = bar->addAction(QStringLiteral("О программе"));
-    n28->setObjectName(QStringLiteral("N28"));
-    connect(n28, &QAction::triggered, this, [this] { run(Command::About); });
-    QMenu *n6 = topMenu(QStringLiteral("N6"), QStringLiteral("Плагины"));
-    n6->menuAction()->setVisible(false);
+    connect(ui->N18, &QAction::triggered, this, [this] { run(Command::Transparency); });
+    connect(ui->N27, &QAction::triggered, this, [this] { run(Command::Skins); });
+    connect(ui->N11, &QAction::triggered, this, [this] { run(Command::Debtors); });
+    connect(ui->N14, &QAction::triggered, this, [this] { run(Command::OthersDisks); });
+    connect(ui->N5, &QAction::triggered, this, [this] { run(Command::Search); });
+
+    connect(ui->N37, &QAction::triggered, this, &TForm1::N37Click);
+    connect(ui->Debug1, &QAction::triggered, this, [this] { run(Command::Debug); });
+    connect(ui->Rebuld1, &QAction::triggered, this, &TForm1::Rebuld1Click);
+
+    connect(ui->N13, &QAction::triggered, this, &TForm1::N13Click);
+
+    connect(ui->N10, &QAction::triggered, this, &TForm1::N10Click);
+    connect(ui->N28, &QAction::triggered, this, [this] { run(Command::About); });
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

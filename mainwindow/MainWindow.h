@@ -11,7 +11,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+namespace Ui {
+class TForm1;
+}
 struct Services;
 class QAction;
 class QGroupBox;
@@ -89,7 +93,7 @@ protected:
 
 private:
     void FormCreate();
-    void buildPanel(QWidget *client);
+    void buildPanel();
     void buildMainMenu();
     void buildPopupMenu();
     // A filter submenu's entries: the list file's lines at the last refresh, made into
@@ -117,6 +121,7 @@ private:
 
     Services &m_services;
     Hub *m_hub = nullptr;
+    std::unique_ptr<Ui::TForm1> ui;
     std::function<void()> m_startupWork;
     std::function<void()> m_loadSettings;
 
