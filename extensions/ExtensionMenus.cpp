@@ -19,20 +19,25 @@ QString literal(const QString &text)
 }
 
 // A menu takes its items one at a time and looks through all it holds for each one, so a
-// folder of many thousand entries would take seconds. Past this many names they go into one
+// folder of many thousand entries would take seconds. Past this many items they go into one
 // scrolling list inside the menu instead.
 constexpr qsizetype kItemsAsActions = 1000;
 
-QList<QAction *> addNames(QMenu *menu, const QStringList &names,
-                          const std::function<void(const QString &name)> &choose)
+// One item a caption; choose gets the value of the same index. hints: the value is also the
+// item's hint (a plug-in's command).
+QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStringList &values, bool hints,
+                          const std::function<void(const QString &value)> &choose)
 {
     QList<QAction *> added;
-    if (names.size() <= kItemsAsActions) {
-        added.reserve(names.size());
-        for (const QString &name : names) {
-            QAction *a = menu->addAction(literal(name));
-            a->setData(name);
-            QObject::connect(a, &QAction::triggered, menu, [choose, name] { choose(name); });
+    if (captions.size() <= kItemsAsActions) {
+        added.reserve(captions.size());
+        for (qsizetype i = 0; i < captions.size(); ++i) {
+            const QString value = values.at(i);
+            QAction *a = menu->addAction(captions.at(i));
+            a->setData(value);
+            if (hints)
+                a->setStatusTip(value);
+            QObject::connect(a, &QAction::triggered, a, [choose, value] { choose(value); });
             added.append(a);
         }
         return added;
@@ -42,14 +47,18 @@ QList<QAction *> addNames(QMenu *menu, const QStringList &names,
     list->setAccessibleName(menu->title());
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setModel(new QStringListModel(names, list));
+    QStringList shown = captions;
+    for (QString &c : shown)
+        c.remove(u'&'); // a list draws no access letters
+    list->setModel(new QStringListModel(shown, list));
     list->setFixedSize(240, 20 * list->fontMetrics().height());
-    QObject::connect(list, &QAbstractItemView::activated, menu, [choose](const QModelIndex &index) {
-        const QString name = index.data().toString();
+    QObject::connect(list, &QAbstractItemView::activated, menu, [choose, values](const QModelIndex &index) {
+        if (index.row() < 0 || index.row() >= values.size())
+            return;
         // The chosen item closes the menus, as a menu item would.
         while (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        choose(name);
+        choose(values.at(index.row()));
     });
     if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
         QObject::connect(list, &QAbstractItemView::clicked, list, &QAbstractItemView::activated);
@@ -58,6 +67,17 @@ QList<QAction *> addNames(QMenu *menu, const QStringList &names,
     menu->addAction(holder);
     added.append(holder);
     return added;
+}
+
+// Names from a folder listing: shown as they are spelt.
+QList<QAction *> addNames(QMenu *menu, const QStringList &names,
+                          const std::function<void(const QString &name)> &choose)
+{
+    QStringList captions;
+    captions.reserve(names.size());
+    for (const QString &n : names)
+        captions.append(literal(n));
+    return addItems(menu, captions, names, false, choose);
 }
 
 } // namespace
@@ -74,27 +94,32 @@ QList<QAction *> fillThemeMenu(QMenu *N30, const QStringList &themes,
 QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
                                      const std::function<void(const QString &command)> &launch)
 {
+    // Each place takes its entries in the order read; the places are apart, so grouping them
+    // keeps every menu's order.
+    QMenu *const menus[] = {places.DiskPopupMenu, places.N6, nullptr, places.N1, places.N23, places.N20};
+    QStringList captions[6], commands[6];
     QList<QAction *> added;
-    added.reserve(entries.size());
     for (const PluginEntry &e : entries) {
-        QAction *a = nullptr;
-        switch (e.place) {
-        case PluginPlace::DiskContext: a = places.DiskPopupMenu->addAction(e.caption); break;
-        case PluginPlace::Plugins:
-            a = places.N6->addAction(e.caption);
-            places.N6->menuAction()->setVisible(true);
-            break;
-        case PluginPlace::Main: a = places.bar->addAction(e.caption); break;
-        case PluginPlace::DiskMenu: a = places.N1->addAction(e.caption); break;
-        case PluginPlace::WindowMenu: a = places.N23->addAction(e.caption); break;
-        case PluginPlace::OptionsMenu: a = places.N20->addAction(e.caption); break;
+        const int place = int(e.place);
+        if (e.place == PluginPlace::Main) {
+            // Top-level items of the menu bar, after "Плагины".
+            QAction *a = places.bar->addAction(e.caption);
+            a->setData(e.command);
+            a->setStatusTip(e.command);
+            const QString command = e.command;
+            QObject::connect(a, &QAction::triggered, a, [launch, command] { launch(command); });
+            added.append(a);
+            continue;
         }
-        // The command lives with the item, as its hint.
-        a->setData(e.command);
-        a->setStatusTip(e.command);
-        const QString command = e.command;
-        QObject::connect(a, &QAction::triggered, a, [launch, command] { launch(command); });
-        added.append(a);
+        captions[place].append(e.caption);
+        commands[place].append(e.command);
+    }
+    for (int place = 0; place < 6; ++place) {
+        if (!menus[place] || captions[place].isEmpty())
+            continue;
+        added.append(addItems(menus[place], captions[place], commands[place], true, launch));
+        if (PluginPlace(place) == PluginPlace::Plugins)
+            places.N6->menuAction()->setVisible(true);
     }
     return added;
 }

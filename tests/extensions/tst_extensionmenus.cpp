@@ -107,8 +107,9 @@ void TestExtensionMenus::entriesGoToTheirPlaces()
     QCOMPARE(bar.at(4)->statusTip(), QStringLiteral("conv.exe"));
     for (QAction *a : added)
         a->trigger();
-    QCOMPARE(launched, (QStringList{QStringLiteral("agent.exe"), QStringLiteral("conv.exe"), QStringLiteral("d.exe"),
-                                    QStringLiteral("w.exe"), QStringLiteral("o.exe"), QStringLiteral("s.exe")}));
+    // Each item launches its own command: the bar's first, then place by place.
+    QCOMPARE(launched, (QStringList{QStringLiteral("conv.exe"), QStringLiteral("s.exe"), QStringLiteral("agent.exe"),
+                                    QStringLiteral("d.exe"), QStringLiteral("w.exe"), QStringLiteral("o.exe")}));
 }
 
 void TestExtensionMenus::onlyPluginsRecordShowsPluginsMenu()
@@ -159,6 +160,22 @@ void TestExtensionMenus::manyNamesBecomeOneList()
     QCOMPARE(list->model()->rowCount(), 100000);
     Q_EMIT list->activated(list->model()->index(99999, 0));
     QCOMPARE(opened, QStringList{QStringLiteral("Plug-in 99999")});
+
+    // As many descriptor entries for the popup: one list too, each row its own command.
+    QList<PluginEntry> entries;
+    for (int i = 0; i < 100000; ++i)
+        entries.append(entry(PluginPlace::DiskContext, QStringLiteral("&Scan %1").arg(i), QStringLiteral("scan%1").arg(i)));
+    QStringList launched;
+    m.popup->setObjectName(QStringLiteral("DiskPopupMenu"));
+    QCOMPARE(extensionmenus::appendPluginEntries(m.places(), entries,
+                                                 [&launched](const QString &c) { launched.append(c); })
+                 .size(),
+             1);
+    auto *popupList = m.popup->findChild<QListView *>(QStringLiteral("DiskPopupMenuList"));
+    QVERIFY(popupList);
+    QCOMPARE(popupList->model()->index(5, 0).data().toString(), QStringLiteral("Scan 5"));
+    Q_EMIT popupList->activated(popupList->model()->index(5, 0));
+    QCOMPARE(launched, QStringList{QStringLiteral("scan5")});
 
     // A thousand still are items of their own.
     QMenu themes;
