@@ -15,7 +15,7 @@ void takeBack(Services &services, Hub &hub)
     const CatalogueSession::Outcome taken = services.session.takeBack(disk);
     if (taken.state == CatalogueSession::Outcome::State::Cancelled)
         return;
-    services.report(taken.problems, [](const CatalogueSession::Problem &) {});
+    services.report(taken.problems);
     hub.refresh();
     if (taken.done())
         services.playEventSound(EventSound::DiskGet);
@@ -28,7 +28,7 @@ void deleteDisk(Services &services)
     if (disk.isEmpty())
         return;
     const CatalogueSession::Outcome deleted = services.session.deleteDisk(disk);
-    services.report(deleted.problems, [](const CatalogueSession::Problem &) {});
+    services.report(deleted.problems);
     if (deleted.done())
         services.playEventSound(EventSound::DiskDel);
 }

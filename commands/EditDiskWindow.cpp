@@ -185,7 +185,7 @@ void TForm14::ChangeType()
     if (!m_hub || m_subject.isEmpty())
         return;
     const CatalogueSession::Outcome changed = m_services.session.changeType(m_subject, ComboBox1->currentText());
-    m_services.report(changed.problems, [](const CatalogueSession::Problem &) {});
+    m_services.report(changed.problems);
     if (changed.done())
         m_hub->runSelection();
 }

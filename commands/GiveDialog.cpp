@@ -123,7 +123,7 @@ void TForm3::Button1Click()
     if (!given.done())
         return;
 
-    m_services.report(m_services.session.learnDebtor(debtor), [](const CatalogueSession::Problem &) {});
+    m_services.report(m_services.session.learnDebtor(debtor));
     m_services.playEventSound(EventSound::DiskGive);
     hide();
 }

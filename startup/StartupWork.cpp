@@ -6,7 +6,7 @@ namespace startup {
 
 void loadChoosers(Services &services)
 {
-    services.report(services.session.loadChooserLists(), [](const CatalogueSession::Problem &) {});
+    services.report(services.session.loadChooserLists());
 }
 
 } // namespace startup

@@ -88,7 +88,7 @@ void TForm11::Button1Click()
 {
     const QString disk = m_hub ? m_services.session.currentDisk() : QString();
     const CatalogueSession::Outcome saved = m_services.session.saveInformation(disk, text());
-    m_services.report(saved.problems, [](const CatalogueSession::Problem &) {});
+    m_services.report(saved.problems);
     if (!saved.done())
         return; // the text stays for another try
     m_services.playEventSound(EventSound::Ok);

@@ -33,6 +33,12 @@ struct Services {
     // file name, a write that failed. False (and nothing shown) for the other kinds, which
     // each window words itself.
     bool reportCommon(const CatalogueSession::Problem &problem);
+    // Each problem in order, for windows whose problems are all of the common kinds.
+    void report(const QList<CatalogueSession::Problem> &problems)
+    {
+        for (const CatalogueSession::Problem &p : problems)
+            reportCommon(p);
+    }
     // Each problem in order, the window's own words coming from ownBox for the other kinds.
     template <class OwnBox> void report(const QList<CatalogueSession::Problem> &problems, OwnBox ownBox)
     {
