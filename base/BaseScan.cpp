@@ -13,8 +13,10 @@
 
 namespace {
 
-// Names read per block of the scan.
-constexpr qsizetype kScanBlock = 4096;
+// Names read per block of the scan: a few megabytes wait for the merge, and few hand-overs,
+// each of which waits for the slowest thread of its block (on a busy machine, one that lost
+// its processor for a while).
+constexpr qsizetype kScanBlock = 32768;
 
 } // namespace
 

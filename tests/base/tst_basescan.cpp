@@ -120,7 +120,7 @@ void TestBaseScan::manyRecordsComeOutAsReadOneByOne()
 {
     Fixture f;
     QStringList names;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 34000; ++i) {
         const QString name = (i % 2 ? u"Диск %1"_s : u"disk %1"_s).arg(i);
         names << name;
         const QString debtor = u"Должник %1"_s.arg(i % 37);
