@@ -95,12 +95,6 @@ QIcon programIcon()
     return icon;
 }
 
-// The scans let the splash paint between their entries.
-void pumpEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 bool claimCatalogueFolder(Services &services)
@@ -166,22 +160,11 @@ Program::Program(Services &services) : m_services(services)
     auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
     if (player) {
         player->loadTheme();
-        if (QAction *N4 = form1->findChild<QAction *>(QStringLiteral("N4")))
-            player->setSoundSwitch([N4 = QPointer<QAction>(N4)] { return N4 && N4->isChecked(); });
+        player->setSoundSwitch([this] { return settings.sound(); });
     }
     extensions = new MainWindowExtensions(form1, services, player);
 
-    form1->setStartupWork([this] {
-        extensions->loadSoundThemes(pumpEvents);
-        startupSkinScan(false);
-        // The options file's plug-in flags come with the start-up work; its defaults until then.
-        PluginFlags plugins;
-        plugins.noPlugins = QCoreApplication::arguments().mid(1).contains(QStringLiteral("-noplugins"));
-        extensions->loadPlugins(plugins, pumpEvents);
-        startup::loadChoosers(m_services);
-        delete form9;
-        form9 = nullptr;
-    });
+    wireStartup();
 }
 
 Program::~Program()

@@ -3,6 +3,9 @@
 
 #include "Options.h"
 #include "Settings.h"
+#include "SplashWindow.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -24,6 +27,8 @@ class TForm13;
 class TForm14;
 class TForm15;
 class MainWindowExtensions;
+class MainWindowStart;
+class QuitRequests;
 
 // Takes the catalogue folder for this run. When another copy of the program has it open, says
 // so in a box and returns false: the program then ends before it writes anything.
@@ -55,6 +60,23 @@ public:
     Settings settings;
     // The Options.dat options, read once by the start-up work.
     Options options;
+    // The main window's start and end: settings, check items, fade-in, logo, exit.
+    MainWindowStart *mainStart = nullptr;
+
+    // How the start-up runs; tests shorten the waits and keep the program's own intro out.
+    struct StartupSetup {
+        QStringList arguments; // the command line without the program's path
+        bool programMedia = true; // the intro (when the folder has none) and logo that came with the program
+        SplashTimings splash;
+        int runOutMs = 50;
+    };
+    StartupSetup startupSetup;
+
+    // Signals and the desktop session's end become quit requests (the program's run only).
+    void watchQuitRequests();
+    // Asked to end during the start-up ("-terminate", or a quit request while the intro
+    // played): the program ends after the first refresh, without the close handling.
+    bool ending() const;
 
     // ApplySkin over every skinned window.
     void ApplySkin();
@@ -63,6 +85,12 @@ public:
 
 private:
     void wireAppearance();
+    void wireStartup();
+    bool runStartup();
+    void quitRequested();
+
+    bool m_terminating = false;
+    QuitRequests *m_quitRequests = nullptr;
 
     Services &m_services;
     std::unique_ptr<Hub> m_hub;

@@ -49,6 +49,10 @@ int main(int argc, char *argv[])
     services.reportWrite(catalogue.ensureDisksFolder());
 
     Program program(services);
+    program.watchQuitRequests();
     program.form1->show();
+    // "-terminate", or a quit request during the start-up: no close handling, nothing saved.
+    if (program.ending())
+        return 0;
     return QApplication::exec();
 }

@@ -70,6 +70,8 @@ public:
     // At the end of a run; a file that holds the list already is left as it is, so what the
     // reader passed over in it (bytes after 0x1A, a lone CR) is not lost.
     Status saveBaseList() { return writeBaseList(BaseWrite::IfChanged); }
+    // BaseList rebuilt from the record files ("-recoverbase"); Base.lst is written later.
+    void replaceBaseList(const QStringList &names) { m_baseList = names; }
     // Reads every record of BaseList; the debtor rows are kept until the next scan.
     BaseScanResult scan();
     const QList<DebtorRow> &debtorRows() const { return m_debtorRows; }

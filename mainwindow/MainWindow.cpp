@@ -276,8 +276,8 @@ void TForm1::FormShow()
 
     // 11: the start-up work runs once, inside the first refresh.
     if (windowTitle() == kStartingCaption) {
-        if (m_startupWork)
-            m_startupWork();
+        if (m_startupWork && !m_startupWork())
+            return;
         setWindowTitle(kWelcomeCaption);
         // Timer1 carries the fade-in; with nothing on it yet, it stays off.
     }
@@ -407,7 +407,14 @@ void TForm1::Timer2Timer()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    m_services.reportWrite(m_services.session.saveBaseList());
+    if (m_closeHandling) {
+        if (!m_closeHandling()) {
+            event->ignore(); // the base list was not saved: the program keeps running
+            return;
+        }
+    } else {
+        m_services.reportWrite(m_services.session.saveBaseList());
+    }
     QMainWindow::closeEvent(event);
     // The run ends with the main window, whatever else is open. exit() rather than quit():
     // quit() would close the other windows first and run their close handling.

@@ -38,9 +38,12 @@ public:
 
     // Where the menus send the commands of other windows.
     void setHub(Hub *hub) { m_hub = hub; }
-    // Start-up work run inside the first refresh (splash, choosers); later the settings.
-    void setStartupWork(std::function<void()> work) { m_startupWork = std::move(work); }
+    // Start-up work run inside the first refresh (splash, choosers); false when the program
+    // was asked to end meanwhile and the refresh stops there. The settings at every refresh.
+    void setStartupWork(std::function<bool()> work) { m_startupWork = std::move(work); }
     void setSettingsLoader(std::function<void()> loader) { m_loadSettings = std::move(loader); }
+    // The close handling (the exit sound, SvClose); false keeps the window open.
+    void setCloseHandling(std::function<bool()> handling) { m_closeHandling = std::move(handling); }
     void setMaxHintStrings(int limit) { m_maxHintStrings = limit; }
     int maxHintStrings() const { return m_maxHintStrings; }
 
@@ -122,8 +125,9 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     std::unique_ptr<Ui::TForm1> ui;
-    std::function<void()> m_startupWork;
+    std::function<bool()> m_startupWork;
     std::function<void()> m_loadSettings;
+    std::function<bool()> m_closeHandling;
 
     bool m_sorted = false;
     int m_maxHintStrings = 15;

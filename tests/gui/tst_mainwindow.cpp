@@ -71,7 +71,8 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.shown[0].buttons, PromptButtons::Ok);
         QVERIFY(h.prompts.shown[2].text.contains(u"к Новому году"_s));
         QVERIFY(h.prompts.shown[2].text.contains(u"Кривая дата"_s));
-        QCOMPARE(h.sounds.played, (QList<int>{EventSound::DiskAlert, EventSound::DiskAlert}));
+        // The splash's Run, then one DiskAlert for each overdue loan.
+        QCOMPARE(h.sounds.played, (QList<int>{EventSound::Run, EventSound::DiskAlert, EventSound::DiskAlert}));
 
         // The tables of the debtors and others' disks windows.
         auto *debtors = h.program->form5->findChild<QAbstractItemView *>(u"StringGrid1"_s);
@@ -432,7 +433,9 @@ private Q_SLOTS:
         auto *timer2 = h.main().findChild<QTimer *>(u"Timer2"_s);
         QVERIFY(timer1 && timer2);
         QCOMPARE(timer1->interval(), 20);
-        QVERIFY(!timer1->isActive()); // nothing on it to tick for
+        // Timer1 carries the fade-in after the splash and stops once it is done.
+        QTRY_VERIFY(!timer1->isActive());
+        QVERIFY(qAbs(h.main().windowOpacity() - 1.0) < 0.01);
         QVERIFY(timer2->isActive());
         QCOMPARE(timer2->interval(), 10000);
     }

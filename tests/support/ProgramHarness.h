@@ -39,6 +39,8 @@ struct ProgramHarness {
     CatalogueSession session{catalogue, clock, prompts};
     Services services{catalogue, prompts, sounds, launcher, clock, session};
     std::unique_ptr<Program> program;
+    QStringList arguments; // the command line the program sees
+    bool readSettingsFile = false; // LoadSettings at every refresh, as in a run
 
     ProgramHarness() { shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
 
@@ -47,6 +49,15 @@ struct ProgramHarness {
     void start(bool keepStartLog = false)
     {
         program = std::make_unique<Program>(services);
+        // The switches of the test, no clip but the fixture's own, and waits of no length.
+        program->startupSetup.arguments = arguments;
+        program->startupSetup.programMedia = false;
+        program->startupSetup.splash.fallbackClose = 0;
+        program->startupSetup.runOutMs = 0;
+        // KV.cfg is read at every refresh only where a test asks for it; the others run on
+        // the design settings, so that their sounds and boxes are their windows' own.
+        if (!readSettingsFile)
+            program->form1->setSettingsLoader({});
         program->form1->show();
         if (!keepStartLog) {
             prompts.shown.clear();

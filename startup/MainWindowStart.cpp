@@ -1,0 +1,280 @@
+#include "MainWindowStart.h"
+
+#include "LogoClip.h"
+#include "MediaFiles.h"
+#include "Options.h"
+#include "Services.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
+const QString kFadeCaption = QStringLiteral("Добро пожаловать в Kelvaro ");
+
+} // namespace
+
+namespace mainstart {
+
+FadeTick fadeStep(int alpha, int speed)
+{
+    const int next = (alpha + speed) & 0xFF;
+    if (next <= 255 - speed)
+        return {next, false};
+    return {255, true};
+}
+
+const QList<MenuPicture> &menuPictures()
+{
+    static const QList<MenuPicture> pictures = {
+        {"N2", "list-add"},
+        {"N3", "edit-delete"},
+        {"N4", "audio-volume-high"},
+        {"N5", "edit-find"},
+        {"N7", "go-next"},
+        {"N8", "go-previous"},
+        {"N9", "document-open-recent"},
+        {"N10", "application-exit"},
+        {"N11", "system-users"},
+        {"N12", "preferences-desktop-display"},
+        {"N13", "view-sort-ascending"},
+        {"N14", "media-optical"},
+        {"N15", "go-next"},
+        {"N16", "go-previous"},
+        {"N17", "document-open-recent"},
+        {"N18", "preferences-desktop"},
+        {"N19", "appointment-soon"},
+        {"N20", "preferences-system"},
+        {"N21", "list-add"},
+        {"N22", "contact-new"},
+        {"N23", "window-new"},
+        {"N24", "dialog-information"},
+        {"N25", "dialog-information"},
+        {"N26", "image-x-generic"},
+        {"N27", "preferences-desktop-theme"},
+        {"N31", "document-properties"},
+        {"N32", "folder"},
+    };
+    return pictures;
+}
+
+void waitForSound(const Sounds &sounds, int marginMs, int pollMs)
+{
+    const qint64 length = sounds.length();
+    if (length < 0 || sounds.position() < 0 || sounds.position() >= length)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(pollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const qint64 position = sounds.position();
+        // A stuck media layer cannot hold the program: the sound's length and the margin at most.
+        if (position < 0 || sounds.length() < 0 || position >= sounds.length()
+            || clock.elapsed() >= length + marginMs)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+}
+
+} // namespace mainstart
+
+MainWindowStart::MainWindowStart(QMainWindow *form1, Services &services, Settings &settings, Options &options)
+    : QObject(form1), m_form1(form1), m_services(services), m_settings(settings), m_options(options)
+{
+    N4 = action("N4");
+    N12 = action("N12");
+    N19 = action("N19");
+    N26 = action("N26");
+    // The check items toggle their mark before their handlers run.
+    if (N4)
+        connect(N4, &QAction::triggered, this, &MainWindowStart::N4Click);
+    if (N12)
+        connect(N12, &QAction::triggered, this, &MainWindowStart::N12Click);
+    if (N19)
+        connect(N19, &QAction::triggered, this, &MainWindowStart::N19Click);
+    if (N26)
+        connect(N26, &QAction::triggered, this, &MainWindowStart::N26Click);
+    connect(&m_settings, &Settings::changed, this, &MainWindowStart::showSwitches);
+    showSwitches();
+
+    Timer1 = form1->findChild<QTimer *>(QStringLiteral("Timer1"));
+    if (Timer1)
+        connect(Timer1, &QTimer::timeout, this, &MainWindowStart::Timer1Timer);
+
+    setMenuPictures();
+    m_logo = form1->findChild<QLabel *>(QStringLiteral("Animate1"));
+
+    // Nearly transparent until the fade-in after the splash.
+    m_alpha = 1;
+    m_form1->setWindowOpacity(m_alpha / 255.0);
+}
+
+QAction *MainWindowStart::action(const char *name) const
+{
+    return m_form1->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+void MainWindowStart::showSwitches()
+{
+    const std::pair<QAction *, bool> items[] = {
+        {N4, m_settings.sound()},
+        {N12, m_settings.transparency()},
+        {N19, m_settings.overdueCheck()},
+        {N26, m_settings.menuIcons()},
+    };
+    for (const auto &[item, on] : items)
+        if (item && item->isChecked() != on)
+            item->setChecked(on);
+}
+
+void MainWindowStart::LoadSettings()
+{
+    const Status status = m_settings.load(m_services.catalogue);
+    if (!status.isOk())
+        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), status.message());
+    showSwitches();
+    if (!m_settings.menuIcons())
+        removeMenuPictures();
+}
+
+void MainWindowStart::setMenuPictures()
+{
+    // Without a desktop theme the program's own dependency serves.
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    for (const mainstart::MenuPicture &p : mainstart::menuPictures())
+        if (QAction *a = action(p.entry))
+            a->setIcon(QIcon::fromTheme(QString::fromLatin1(p.icon)));
+}
+
+void MainWindowStart::removeMenuPictures()
+{
+    for (const mainstart::MenuPicture &p : mainstart::menuPictures())
+        if (QAction *a = action(p.entry))
+            a->setIcon(QIcon());
+    m_picturesRemoved = true;
+}
+
+void MainWindowStart::N4Click()
+{
+    m_settings.setSound(N4->isChecked());
+    m_services.playEventSound(EventSound::Click);
+}
+
+void MainWindowStart::N12Click()
+{
+    m_settings.setTransparency(N12->isChecked());
+    m_services.playEventSound(EventSound::Click);
+}
+
+void MainWindowStart::N19Click()
+{
+    m_settings.setOverdueCheck(N19->isChecked());
+    m_services.playEventSound(EventSound::Click);
+}
+
+void MainWindowStart::N26Click()
+{
+    m_settings.setMenuIcons(N26->isChecked());
+    m_services.playEventSound(EventSound::Click);
+    if (N26->isChecked()) {
+        if (m_form1->windowTitle() != kStartingCaption)
+            m_services.prompts.message(PromptIcon::Information, QString(),
+                                       QStringLiteral("Значки появятся после перезапуска программы !!!"));
+    } else {
+        removeMenuPictures();
+    }
+}
+
+void MainWindowStart::startFadeIn()
+{
+    if (Timer1)
+        Timer1->start();
+}
+
+void MainWindowStart::Timer1Timer()
+{
+    if (!m_settings.effects()) {
+        if (Timer1)
+            Timer1->stop();
+        m_alpha = 255;
+        m_form1->setWindowOpacity(1.0);
+        return;
+    }
+    const mainstart::FadeTick tick = mainstart::fadeStep(m_alpha, m_settings.speed());
+    m_alpha = tick.alpha;
+    m_form1->setWindowTitle(kFadeCaption);
+    if (tick.done && Timer1)
+        Timer1->stop();
+    m_form1->setWindowOpacity(m_alpha / 255.0);
+}
+
+void MainWindowStart::hideMenuEntry(const QString &entry)
+{
+    if (QAction *a = m_form1->findChild<QAction *>(entry))
+        a->setVisible(false);
+}
+
+void MainWindowStart::removeLogo()
+{
+    // Removed once: a second request finds nothing left.
+    if (m_logo)
+        delete m_logo.data();
+}
+
+void MainWindowStart::startLogo()
+{
+    if (!m_logo || m_logo->findChild<LogoClip *>())
+        return;
+    const QString clip = startup::programMediaFile(QStringLiteral("cdico.avi"));
+    if (!clip.isEmpty())
+        new LogoClip(m_logo, clip);
+}
+
+void MainWindowStart::applyOptions(const std::function<void(int)> &setMaxHintStrings)
+{
+    for (const auto &[entry, state] : m_options.values().menus) {
+        QAction *a = m_form1->findChild<QAction *>(entry);
+        if (!a)
+            continue;
+        if (state.hidden)
+            a->setVisible(false);
+        if (state.disabled)
+            a->setEnabled(false);
+    }
+    if (m_options.noLogo())
+        removeLogo();
+    if (m_options.noBlend()) {
+        if (QAction *n18 = action("N18"))
+            n18->setEnabled(false);
+        m_settings.setEffects(false);
+    }
+    if (setMaxHintStrings)
+        setMaxHintStrings(m_options.maxHintStrings());
+}
+
+bool MainWindowStart::closeHandling()
+{
+    m_services.playEventSound(EventSound::Exit);
+    mainstart::waitForSound(m_services.sounds, m_exitMargin);
+    return SvClose();
+}
+
+bool MainWindowStart::SvClose()
+{
+    if (!m_services.reportWrite(m_services.session.saveBaseList()))
+        return false;
+    m_services.reportWrite(m_settings.save(m_services.catalogue));
+    return true;
+}

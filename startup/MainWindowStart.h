@@ -1,0 +1,98 @@
+// The main window's start and end: the settings at every refresh, the four check items of
+// "Опции", the menu pictures, the fade-in with its caption, the logo, the options' menu
+// settings and the exit. Attached to the main window and finding its parts by name.
+#pragma once
+
+#include <QObject>
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+struct Services;
+class Options;
+class QAction;
+class QLabel;
+class QMainWindow;
+class QTimer;
+class Settings;
+class Sounds;
+
+namespace mainstart {
+
+// One tick of the main window's fade-in: the speed added to the alpha in 8-bit arithmetic;
+// done once the alpha is above 255 minus the speed, and then the alpha is 255.
+struct FadeTick {
+    int alpha = 0;
+    bool done = false;
+};
+FadeTick fadeStep(int alpha, int speed);
+
+// The entries that carry a picture while "Показать &иконки в меню" is on, with the name of
+// the picture in the desktop's icon theme.
+struct MenuPicture {
+    const char *entry;
+    const char *icon;
+};
+const QList<MenuPicture> &menuPictures();
+
+// The exit wait: lets the event loop run while the sound plays, until its position reaches
+// its length, it cannot be read, or its length plus margin has passed.
+void waitForSound(const Sounds &sounds, int marginMs, int pollMs = 10);
+
+} // namespace mainstart
+
+class MainWindowStart : public QObject {
+    Q_OBJECT
+public:
+    MainWindowStart(QMainWindow *form1, Services &services, Settings &settings, Options &options);
+
+    // Steps 8-9 of every refresh (LoadSettings): KV.cfg read into the settings, the check
+    // items showing them, the menu pictures removed when the menu-icons switch is off.
+    void LoadSettings();
+
+    // Starts the fade-in on the main window's Timer1, from the alpha the window has.
+    void startFadeIn();
+    // The animated logo from the clip that came with the program.
+    void startLogo();
+    int alpha() const { return m_alpha; }
+    void Timer1Timer();
+
+    // The switches' and options' changes to the main window.
+    void hideMenuEntry(const QString &entry);
+    void removeLogo();
+    // The menu settings, the logo and the tooltip limit of Options.dat.
+    void applyOptions(const std::function<void(int)> &setMaxHintStrings);
+
+    // The exit: the Exit sound to its end (at most its length plus the margin), then SvClose.
+    // False when the base list could not be saved: the window then stays open.
+    bool closeHandling();
+    // Base.lst, then KV.cfg; a failed write is reported naming the file. False when Base.lst
+    // failed (KV.cfg is then not written).
+    bool SvClose();
+    void setExitWaitMargin(int ms) { m_exitMargin = ms; }
+
+    void removeMenuPictures();
+    QLabel *logo() const { return m_logo; }
+
+private:
+    QAction *action(const char *name) const;
+    void setMenuPictures();
+    void showSwitches();
+    void N4Click();
+    void N12Click();
+    void N19Click();
+    void N26Click();
+
+    QMainWindow *m_form1;
+    Services &m_services;
+    Settings &m_settings;
+    Options &m_options;
+    QAction *N4 = nullptr, *N12 = nullptr, *N19 = nullptr, *N26 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QPointer<QLabel> m_logo;
+    int m_alpha = 1;
+    int m_exitMargin = 1000;
+    bool m_picturesRemoved = false;
+};
