@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "AboutWindow.h"
+#include "Accessibility.h"
 #include "AddOthersDiskDialog.h"
 #include "AddOwnDiskDialog.h"
 #include "DebtorsWindow.h"
@@ -109,6 +110,7 @@ bool claimCatalogueFolder(Services &services)
 Program::Program(Services &services) : m_services(services)
 {
     QGuiApplication::setWindowIcon(programIcon());
+    a11y::install();
     form1 = new TForm1(services);
     form2 = new TForm2(services);
     form3 = new TForm3(services);
@@ -124,6 +126,11 @@ Program::Program(Services &services) : m_services(services)
     form13 = new TForm13(services);
     form14 = new TForm14(services);
     form15 = new TForm15();
+
+    for (QWidget *window : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,
+                                                            form8, form9, form10, form11, form12, form13,
+                                                            form14, form15})
+        a11y::describeWindow(window);
 
     m_hub = std::make_unique<ProgramHub>(*this, services);
     Hub *hub = m_hub.get();

@@ -17,6 +17,9 @@ PromptAnswer MessageBoxPrompts::show(const Prompt &prompt)
     }
     box.setWindowTitle(prompt.title.isEmpty() ? QStringLiteral(" ") : prompt.title);
     box.setText(prompt.text);
+    // A blank title would leave a screen reader nothing to announce for the box.
+    if (prompt.title.trimmed().isEmpty())
+        box.setAccessibleName(prompt.text);
     if (prompt.buttons == PromptButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
