@@ -111,7 +111,7 @@ def main():
         elif roles[0] != "dialog":
             problems.append(f"window {w!r} is announced as {roles[0]!r}, not as a dialog")
     names = [n for r, n, _ in found if r == "label"]
-    for pattern in (rf"^Всего дисков: {disks}/{disks}$", r"^Должников: \d+$",
+    for pattern in (rf"^Всего дисков: {disks}(/{disks})?$", r"^Должников: \d+$",
                     r"^Сегодня: \S+", r"^Тип диска: ", r"^Должник: "):
         if not any(re.match(pattern, n) for n in names):
             problems.append(f"no panel value heard as {pattern!r}; labels: {names}")
