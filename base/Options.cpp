@@ -208,6 +208,11 @@ void Options::apply(const QByteArray &bytes, const QString &from, const EnterFol
 void Options::load(Catalogue &catalogue, const EnterFolder &enterFolder)
 {
     const EnterFolder enter = enterFolder ? enterFolder : EnterFolder([&catalogue](const QString &folder) {
+        // The copy that holds its folder takes the new one first: a folder another copy has
+        // open is not entered.
+        FolderLock &lock = catalogue.folderLock();
+        if (!lock.folder().isEmpty() && lock.take(folder) == FolderLock::Outcome::HeldByAnother)
+            return false;
         if (!QDir::setCurrent(folder))
             return false;
         catalogue.setRoot(folder);
