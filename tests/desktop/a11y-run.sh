@@ -8,7 +8,8 @@ if [ -z "${KELVARO_A11Y_INNER:-}" ]; then
   export KELVARO_A11Y_INNER=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" "$@"
 fi
-work=$(mktemp -d); trap 'kill ${pid:-} ${bus:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program ends on SIGTERM like on its close button, saving first: wait for it.
+work=$(mktemp -d); trap 'kill ${pid:-} ${bus:-} 2>/dev/null || true; wait ${pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$demo/." "$work/"
 # No overdue loan: the boxes of the first refresh would stand in front of the windows.
 : > "$work/Dolg.lst"
