@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 struct ProgramHarness {
@@ -41,6 +42,7 @@ struct ProgramHarness {
     std::unique_ptr<Program> program;
     QStringList arguments; // the command line the program sees
     bool readSettingsFile = false; // LoadSettings at every refresh, as in a run
+    std::function<void(Program &)> beforeShow; // runs once the windows exist, before the start
 
     ProgramHarness() { shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
 
@@ -58,6 +60,8 @@ struct ProgramHarness {
         // the design settings, so that their sounds and boxes are their windows' own.
         if (!readSettingsFile)
             program->form1->setSettingsLoader({});
+        if (beforeShow)
+            beforeShow(*program);
         program->form1->show();
         if (!keepStartLog) {
             prompts.shown.clear();

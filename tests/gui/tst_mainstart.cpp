@@ -1,0 +1,226 @@
+// The main window's fade-in step and its captions through a start of the whole program.
+#include "MainWindowStart.h"
+#include "ProgramHarness.h"
+
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every caption the main window takes, in order, starting with the one it has before the start.
+class CaptionLog : public QObject {
+public:
+    explicit CaptionLog(QWidget *window) : QObject(window), m_window(window)
+    {
+        captions << window->windowTitle();
+        window->installEventFilter(this);
+    }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowTitleChange)
+            captions << m_window->windowTitle();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+class TestMainStart : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fadeStepOneTick_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("1 by 15") << 1 << 15 << 16 << false;
+        QTest::newRow("225 by 15, last below") << 225 << 15 << 240 << false;
+        QTest::newRow("226 by 15, above") << 226 << 15 << 255 << true;
+        QTest::newRow("253 by 1") << 253 << 1 << 254 << false;
+        QTest::newRow("254 by 1") << 254 << 1 << 255 << true;
+    }
+    void fadeStepOneTick()
+    {
+        QFETCH(int, alpha);
+        QFETCH(int, speed);
+        QFETCH(int, next);
+        QFETCH(bool, done);
+        const mainstart::FadeTick tick = mainstart::fadeStep(alpha, speed);
+        QCOMPARE(tick.alpha, next);
+        QCOMPARE(tick.done, done);
+    }
+
+    void fadeTicksFromAlphaOne_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("speed 15") << 15 << 16;
+        QTest::newRow("speed 1") << 1 << 254;
+    }
+    void fadeTicksFromAlphaOne()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, ticks);
+        int alpha = 1;
+        int count = 0;
+        bool done = false;
+        while (!done && count < 1000) {
+            const mainstart::FadeTick tick = mainstart::fadeStep(alpha, speed);
+            QVERIFY(tick.alpha >= 0 && tick.alpha <= 255);
+            alpha = tick.alpha;
+            done = tick.done;
+            ++count;
+        }
+        QCOMPARE(count, ticks);
+        QCOMPARE(alpha, 255);
+    }
+
+    // The start's captions, then the fade-in driven tick by tick through Timer1's handler,
+    // then the version caption from Timer2.
+    void captionsAndFadeThroughAStart_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("speed 15") << 15 << 16;
+        QTest::newRow("speed 1") << 1 << 254;
+    }
+    void captionsAndFadeThroughAStart()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, ticks);
+        ProgramHarness h;
+        CaptionLog *log = nullptr;
+        h.beforeShow = [&log](Program &p) { log = new CaptionLog(p.form1); };
+        h.start();
+        QVERIFY(log);
+        QCOMPARE(log->captions, QStringList({u"Starting Kelvaro"_s, u"Добро пожаловать в Kelvaro"_s}));
+
+        auto *timer1 = h.main().findChild<QTimer *>(u"Timer1"_s);
+        auto *timer2 = h.main().findChild<QTimer *>(u"Timer2"_s);
+        QVERIFY(timer1 && timer2);
+        // The fade-in waits for the event loop: no tick has run yet.
+        QVERIFY(timer1->isActive());
+        QCOMPARE(h.program->mainStart->alpha(), 1);
+        QVERIFY(h.main().windowOpacity() < 0.02);
+
+        h.program->settings.setEffects(true);
+        h.program->settings.setSpeed(speed);
+        int count = 0;
+        double opacity = h.main().windowOpacity();
+        while (timer1->isActive() && count < 1000) {
+            h.program->mainStart->Timer1Timer();
+            ++count;
+            QCOMPARE(h.main().windowTitle(), u"Добро пожаловать в Kelvaro "_s);
+            QVERIFY(h.main().windowOpacity() > opacity);
+            opacity = h.main().windowOpacity();
+        }
+        QCOMPARE(count, ticks);
+        QCOMPARE(h.program->mainStart->alpha(), 255);
+        QVERIFY(qAbs(h.main().windowOpacity() - 1.0) < 0.01);
+
+        QVERIFY(timer2->isActive());
+        QVERIFY(QMetaObject::invokeMethod(timer2, "timeout"));
+        QCOMPARE(h.main().windowTitle(), u"Kelvaro by Norvale ver. 1.6"_s);
+        // The next tick finds the version caption and stops the timer.
+        QVERIFY(timer2->isActive());
+        QVERIFY(QMetaObject::invokeMethod(timer2, "timeout"));
+        QVERIFY(!timer2->isActive());
+        QCOMPARE(log->captions, QStringList({u"Starting Kelvaro"_s, u"Добро пожаловать в Kelvaro"_s,
+                                             u"Добро пожаловать в Kelvaro "_s,
+                                             u"Kelvaro by Norvale ver. 1.6"_s}));
+    }
+
+    // A real close of the main window: the Exit sound is asked for, then KV.cfg is written
+    // whole from the switches and widths of the run, the sound switch off included.
+    void closeWritesTheSettingsFile_data()
+    {
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<bool>("transparency");
+        QTest::addColumn<bool>("overdue");
+        QTest::addColumn<bool>("icons");
+        QTest::addColumn<bool>("effects");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("debtorWidth");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("all on")
+            << true << true << true << true << true << 200 << 15 << 100
+            << QByteArray("111111200\r\n15\r\n100\r\n106\r\n68\r\n"
+                          "60\r\n60\r\n60\r\n60\r\n60\r\n85\r\n85\r\n");
+        QTest::newRow("sound off, the rest mixed")
+            << false << false << true << false << true << 0 << 1 << 40
+            << QByteArray("0010010\r\n1\r\n40\r\n106\r\n68\r\n"
+                          "60\r\n60\r\n60\r\n60\r\n60\r\n85\r\n85\r\n");
+    }
+    void closeWritesTheSettingsFile()
+    {
+        QFETCH(bool, sound);
+        QFETCH(bool, transparency);
+        QFETCH(bool, overdue);
+        QFETCH(bool, icons);
+        QFETCH(bool, effects);
+        QFETCH(int, level);
+        QFETCH(int, speed);
+        QFETCH(int, debtorWidth);
+        QFETCH(QByteArray, bytes);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s});
+        h.start();
+        Settings &s = h.program->settings;
+        s.setSound(sound);
+        s.setTransparency(transparency);
+        s.setOverdueCheck(overdue);
+        s.setMenuIcons(icons);
+        s.setEffects(effects);
+        s.setLevel(level);
+        s.setSpeed(speed);
+        s.setColumnWidth(Settings::Table::Debtors, 0, debtorWidth);
+        h.clearLog();
+
+        h.main().close();
+        QVERIFY(!h.main().isVisible());
+        QCOMPARE(h.sounds.played, QList<int>({EventSound::Exit}));
+        QCOMPARE(h.fixture.bytes(u"KV.cfg"_s), bytes);
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray("A\r\n"));
+    }
+
+    // Turning the menu pictures on says they come with the next start; turning them off
+    // says nothing and takes them away at once.
+    void menuPicturesItemSaysRestart()
+    {
+        ProgramHarness h;
+        h.start();
+        QAction *n26 = h.action("N26");
+        QAction *n2 = h.action("N2");
+        QVERIFY(n26 && n2);
+        h.program->settings.setMenuIcons(false);
+        QVERIFY(!n26->isChecked());
+        h.clearLog();
+
+        n26->trigger();
+        QVERIFY(n26->isChecked());
+        QVERIFY(h.program->settings.menuIcons());
+        QCOMPARE(h.prompts.texts(), QStringList({u"Значки появятся после перезапуска программы !!!"_s}));
+        QCOMPARE(h.sounds.played, QList<int>({EventSound::Click}));
+
+        h.clearLog();
+        n26->trigger();
+        QVERIFY(!n26->isChecked());
+        QVERIFY(!h.program->settings.menuIcons());
+        QVERIFY(h.prompts.shown.isEmpty());
+        QVERIFY(n2->icon().isNull());
+    }
+};
+
+QTEST_MAIN(TestMainStart)
+#include "tst_mainstart.moc"
