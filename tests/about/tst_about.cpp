@@ -1,4 +1,5 @@
 // "О программе" and the debug window: texts and places, the version text, the sounds, links.
+#include "ServicesKit.h"
 #include "AboutWindow.h"
 #include "Catalogue.h"
 #include "Fixture.h"
@@ -17,15 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct AboutKit {
-    Fixture fixture;
-    Catalogue catalogue{fixture.root()};
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock;
-    CatalogueSession session{catalogue, clock, prompts};
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
+struct AboutKit : ServicesKit {
     QString version = u"1.4"_s;
     TForm13 form{services, [this] { return version; }};
 

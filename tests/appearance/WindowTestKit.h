@@ -1,6 +1,7 @@
 // One window on its own: a fixture folder, recording ports and the settings of a run.
 #pragma once
 
+#include "ServicesKit.h"
 #include "Catalogue.h"
 #include "Fixture.h"
 #include "RecordingPorts.h"
@@ -9,15 +10,7 @@
 
 #include <QWidget>
 
-struct WindowKit {
-    Fixture fixture;
-    Catalogue catalogue{fixture.root()};
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock;
-    CatalogueSession session{catalogue, clock, prompts};
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
+struct WindowKit : ServicesKit {
     Settings settings;
 
     template <class T> static T *child(QWidget *window, const char *name)

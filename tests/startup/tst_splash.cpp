@@ -1,5 +1,6 @@
 // The splash: the intro or the fallback picture, the work after it, the version check and
 // the choosers when it closes, and the ways it ends early.
+#include "ServicesKit.h"
 #include "Catalogue.h"
 #include "Fixture.h"
 #include "GradientProgressBar.h"
@@ -24,15 +25,7 @@ const QString kOutdated = u"Обнаружена устаревшая верси
 const QString kUnrecognised = u"Не могу распознать версию библиотеки lexfold.dll возможны проблемы с поиском !!!\n"
                               u"Возможно необходимо переустановить Kelvaro."_s;
 
-struct SplashRun {
-    Fixture fixture;
-    Catalogue catalogue{fixture.root()};
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock;
-    CatalogueSession session{catalogue, clock, prompts};
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
+struct SplashRun : ServicesKit {
     QStringList log;
     bool ending = false;
     QString version = u"1.6"_s;

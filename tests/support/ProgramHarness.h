@@ -2,6 +2,7 @@
 // Header-only: only tests that link kelvaro_program include it.
 #pragma once
 
+#include "ServicesKit.h"
 #include "AboutWindow.h"
 #include "AddOthersDiskDialog.h"
 #include "AddOwnDiskDialog.h"
@@ -30,15 +31,7 @@
 #include <functional>
 #include <memory>
 
-struct ProgramHarness {
-    Fixture fixture;
-    Catalogue catalogue{fixture.root()};
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock{QDate(2026, 12, 21)};
-    CatalogueSession session{catalogue, clock, prompts};
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
+struct ProgramHarness : ServicesKit {
     std::unique_ptr<Program> program;
     QStringList arguments; // the command line the program sees
     bool readSettingsFile = false; // LoadSettings at every refresh, as in a run
