@@ -125,5 +125,17 @@ def main():
     return 1 if problems else 0
 
 
+def main_with_retries():
+    """A busy machine can drop a reply on the accessibility bus; a dropped reply is not a
+    finding, so the walk is tried again (a real problem is found every time)."""
+    for attempt in range(3):
+        try:
+            return main()
+        except Exception as error:  # GLib.GError from a reply that never came
+            print(f"walk interrupted ({error}); trying again")
+            time.sleep(1)
+    return main()
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_with_retries())
