@@ -106,18 +106,19 @@ QString OverdueWarning::text() const
         .arg(textfile::quoted(disk), textfile::quoted(until));
 }
 
-QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today)
+QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today,
+                                   const ShortDate &dates)
 {
     QList<OverdueWarning> warnings;
     // The same due dates come back row after row, and converting a text by a format is slow:
     // each distinct text is converted once per check.
-    QHash<QString, QDate> dates;
+    QHash<QString, QDate> seen;
     for (const DebtorRow &row : rows) {
         if (row.until.isEmpty() || row.until == kOpenEnded)
             continue;
-        auto known = dates.constFind(row.until);
-        if (known == dates.cend())
-            known = dates.insert(row.until, shortdate::fromText(row.until));
+        auto known = seen.constFind(row.until);
+        if (known == seen.cend())
+            known = seen.insert(row.until, dates.fromText(row.until));
         const QDate until = *known;
         if (!until.isValid())
             warnings.append(OverdueWarning{OverdueWarning::Kind::NotADate, row.debtor, row.disk, row.until});

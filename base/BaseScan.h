@@ -1,6 +1,8 @@
 // The refresh's pass over every record: who holds which disk, and the others' disks.
 #pragma once
 
+#include "ShortDate.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -34,4 +36,5 @@ struct OverdueWarning {
 
 // Rows whose until date is today or earlier, and rows whose until text is not a date,
 // in table order. "Бессрочно" and empty until texts are skipped.
-QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today);
+QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today,
+                                   const ShortDate &dates);

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "DiskName.h"
+#include "FolderChange.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -36,14 +37,12 @@ bool sameFile(const struct stat &a, const struct stat &b)
 
 int unlinkPath(const QString &path)
 {
-    PathResolver::noteChange();
-    return ::unlink(nativeName(path).constData());
+    return FolderChange::unlink(nativeName(path).constData());
 }
 
 int renamePath(const QString &from, const QString &to)
 {
-    PathResolver::noteChange();
-    return ::rename(nativeName(from).constData(), nativeName(to).constData()) == 0 ? 0 : errno;
+    return FolderChange::rename(nativeName(from).constData(), nativeName(to).constData()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -60,8 +59,8 @@ struct Catalogue::UnreadFiles {
     }
 };
 
-Catalogue::Catalogue(const QString &rootDir)
-    : m_resolver(rootDir), m_unread(std::make_shared<UnreadFiles>()),
+Catalogue::Catalogue(const QString &rootDir, const ShortDate &dates)
+    : m_resolver(rootDir), m_dates(dates), m_unread(std::make_shared<UnreadFiles>()),
       m_folderLock(std::make_shared<FolderLock>())
 {
 }
@@ -130,8 +129,7 @@ Status Catalogue::ensureDisksFolder() const
         return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
                               statusdetail::systemErrorText(EEXIST));
     }
-    PathResolver::noteChange();
-    if (::mkdir(nativeName(folder).constData(), 0777) != 0) {
+    if (FolderChange::mkdir(nativeName(folder).constData(), 0777) != 0) {
         const int error = errno;
         return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
                               statusdetail::systemErrorText(error));

@@ -4,6 +4,7 @@
 #include "DiskRecord.h"
 #include "FolderLock.h"
 #include "PathResolver.h"
+#include "ShortDate.h"
 #include "Status.h"
 
 #include <QString>
@@ -21,12 +22,14 @@ inline const QString kDisksFolder = QStringLiteral("Disks");
 
 class Catalogue {
 public:
-    explicit Catalogue(const QString &rootDir);
+    // Dates in the records are written and read in `dates`.
+    explicit Catalogue(const QString &rootDir, const ShortDate &dates = ShortDate::ofLocale());
 
     ~Catalogue();
 
     QString root() const { return m_resolver.root(); }
     void setRoot(const QString &rootDir) { m_resolver.setRoot(rootDir); }
+    const ShortDate &dates() const { return m_dates; }
 
     // Absolute path of a file of the data folder, whatever the case of its name on disk.
     QString path(const QString &relative) const { return m_resolver.resolve(relative); }
@@ -97,6 +100,7 @@ private:
     std::optional<QByteArray> readDiskFile(const QString &disk, const QString &ext) const;
 
     PathResolver m_resolver;
+    ShortDate m_dates;
     std::shared_ptr<UnreadFiles> m_unread;
     std::shared_ptr<FolderLock> m_folderLock;
 };

@@ -285,7 +285,7 @@ Outcome CatalogueSession::give(const QString &disk, const QString &debtor, const
     if (!cp1251::canEncode(debtor))
         return outcome(State::Refused, {about(Kind::NotEncodable, debtor)});
 
-    const LendingEntry entry{shortdate::toText(m_clock.today()), debtor, until};
+    const LendingEntry entry{m_catalogue.dates().toText(m_clock.today()), debtor, until};
     // A record that is missing (or cannot take the entry) is said so.
     if (const Status appended = m_catalogue.appendEntry(disk, entry); !appended)
         return outcome(State::Stopped, {writeFailed(appended)});
@@ -309,7 +309,7 @@ Outcome CatalogueSession::takeBack(const QString &disk)
     if (!confirm(QStringLiteral("Возвращение диска"),
                  QStringLiteral("Забрать диск ") + disk + QStringLiteral(" ?")))
         return outcome(State::Cancelled);
-    const LendingEntry entry{shortdate::toText(m_clock.today()), QString(), QString()};
+    const LendingEntry entry{m_catalogue.dates().toText(m_clock.today()), QString(), QString()};
     // A missing record is said so at once rather than passed over: nothing came back.
     if (const Status appended = m_catalogue.appendEntry(disk, entry); !appended)
         return outcome(State::Stopped, {writeFailed(appended)});

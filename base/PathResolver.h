@@ -26,13 +26,15 @@ public:
         ReadRun &operator=(const ReadRun &) = delete;
     };
 
-    // The program is about to change a folder: what read runs listed is not trusted any longer
-    // (a change within the same tick of the folder's time stamps would not show in them).
-    static void noteChange();
-    // How many changes the program has announced so far: a reader that read ahead and sees
-    // this move reads again.
+    // How many changes the program has made to its folders so far (FolderChange): a reader
+    // that read ahead and sees this move reads again.
     static quint64 changeCount();
 
 private:
+    friend class FolderChange;
+    // The program is about to change a folder: what read runs listed is not trusted any longer
+    // (a change within the same tick of the folder's time stamps would not show in them).
+    static void noteChange();
+
     QString m_root;
 };

@@ -2,14 +2,7 @@
 
 #include <QLocale>
 
-namespace shortdate {
 namespace {
-
-QString &overrideFormat()
-{
-    static QString format;
-    return format;
-}
 
 // A two-digit year ("yy", not part of "yyyy") becomes "yyyy"; quoted text is left alone.
 QString widenYear(const QString &format)
@@ -41,33 +34,28 @@ QString widenYear(const QString &format)
 
 const QString &localeFormat()
 {
-    // The locale does not change while the program runs; the records are read in one format.
     static const QString format = widenYear(QLocale::system().dateFormat(QLocale::ShortFormat));
     return format;
 }
 
 } // namespace
 
-QString format()
+ShortDate ShortDate::ofLocale()
 {
-    const QString &fixed = overrideFormat();
-    return fixed.isEmpty() ? localeFormat() : fixed;
+    return ShortDate(QString());
 }
 
-void setFormat(const QString &format)
+ShortDate::ShortDate(const QString &format)
+    : m_format(format.isEmpty() ? localeFormat() : widenYear(format))
 {
-    // A fixed format stands in for the locale's and is widened the same way.
-    overrideFormat() = widenYear(format);
 }
 
-QString toText(const QDate &date)
+QString ShortDate::toText(const QDate &date) const
 {
-    return date.toString(format());
+    return date.toString(m_format);
 }
 
-QDate fromText(const QString &text)
+QDate ShortDate::fromText(const QString &text) const
 {
-    return QDate::fromString(text, format());
+    return QDate::fromString(text, m_format);
 }
-
-} // namespace shortdate

@@ -4,16 +4,20 @@
 #include <QDate>
 #include <QString>
 
-namespace shortdate {
+class ShortDate {
+public:
+    // The locale's short date format with a two-digit year widened to four digits. The locale
+    // does not change while the program runs: the records are read in one format.
+    static ShortDate ofLocale();
+    // A fixed format (tests, a catalogue written elsewhere), widened the same way; an empty
+    // one stands for the locale's.
+    explicit ShortDate(const QString &format);
 
-// The locale's short date format with a two-digit year widened to four digits.
-QString format();
+    const QString &format() const { return m_format; }
+    QString toText(const QDate &date) const;
+    // An invalid date when the text is not a date in the format.
+    QDate fromText(const QString &text) const;
 
-// Tests fix the format instead of taking the machine's; an empty text goes back to the locale.
-void setFormat(const QString &format);
-
-QString toText(const QDate &date);
-// An invalid date when the text is not a date in the format.
-QDate fromText(const QString &text);
-
-} // namespace shortdate
+private:
+    QString m_format;
+};

@@ -1,7 +1,7 @@
 #include "TextFile.h"
 
 #include "Cp1251.h"
-#include "PathResolver.h"
+#include "FolderChange.h"
 
 #include <QFile>
 #include <QAtomicInteger>
@@ -291,7 +291,6 @@ int replaceableFile(const QByteArray &target, bool &exists, mode_t &mode, QStrin
 
 Status writeBytesAtomic(const QString &path, const QByteArray &bytes)
 {
-    PathResolver::noteChange(); // the file is written beside and renamed into place
     const QByteArray target = writeTarget(QFile::encodeName(path));
     bool exists = false;
     mode_t mode = 0;
@@ -309,13 +308,13 @@ Status writeBytesAtomic(const QString &path, const QByteArray &bytes)
     for (int attempt = 0; fd < 0; ++attempt) {
         temporary = folder + "/.kelvaro-" + QByteArray::number(::getpid()) + '-'
                     + QByteArray::number(counter.fetchAndAddRelaxed(1) + 1);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = FolderChange::createNew(temporary.constData(), O_WRONLY | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             return writeFailed(path, errno);
     }
     const auto abandon = [&](int error) {
         ::close(fd);
-        ::unlink(temporary.constData());
+        FolderChange::unlink(temporary.constData());
         return writeFailed(path, error);
     };
 
@@ -328,12 +327,12 @@ Status writeBytesAtomic(const QString &path, const QByteArray &bytes)
     // Some file systems (NFS) report a lost write only at close.
     if (::close(fd) != 0 && errno != EINTR) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        FolderChange::unlink(temporary.constData());
         return writeFailed(path, error);
     }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    if (FolderChange::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        FolderChange::unlink(temporary.constData());
         return writeFailed(path, error);
     }
     // The rename itself reaches the disk with the folder.

@@ -1,6 +1,8 @@
 // What the catalogue generator and the benchmarks agree on.
 #pragma once
 
+#include "ShortDate.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,6 +16,12 @@ inline const QString kStampVersion = QStringLiteral("kelvaro-bench-catalogue v1"
 inline QDate today()
 {
     return QDate(2026, 12, 21);
+}
+
+// The records' dates are day.month.year, whatever the machine's locale.
+inline ShortDate dates()
+{
+    return ShortDate(QStringLiteral("dd.MM.yyyy"));
 }
 
 // <root>/disks-<n>: one folder per catalogue size.

@@ -90,7 +90,7 @@ void evictProcessorCaches()
 // the first refresh (with the start-up work) done, the boxes it showed answered.
 struct Session {
     explicit Session(int disks)
-        : disks(disks), root(benchcatalogue::folder(g_catalogues, disks)), catalogue(root)
+        : disks(disks), root(benchcatalogue::folder(g_catalogues, disks)), catalogue(root, benchcatalogue::dates())
     {
         QDir::setCurrent(root);
         program = std::make_unique<Program>(services);
@@ -588,9 +588,8 @@ qint64 statusKb(const char *key)
 int steadyMemoryChild(int argc, char **argv, const QString &root)
 {
     QApplication app(argc, argv);
-    shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
     QDir::setCurrent(root);
-    Catalogue catalogue(root);
+    Catalogue catalogue(root, benchcatalogue::dates());
     RecordingPrompts prompts;
     RecordingSounds sounds;
     RecordingLauncher launcher;
@@ -617,9 +616,8 @@ int steadyMemoryChild(int argc, char **argv, const QString &root)
 int peakMemoryChild(int argc, char **argv, const QString &root)
 {
     QApplication app(argc, argv);
-    shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
     QDir::setCurrent(root);
-    Catalogue catalogue(root);
+    Catalogue catalogue(root, benchcatalogue::dates());
     RecordingPrompts prompts;
     RecordingSounds sounds;
     RecordingLauncher launcher;
@@ -757,7 +755,6 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QApplication app(argc, argv);
-    shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
 
     registerAll(sizes);
     benchtable::CollectingReporter reporter(::isatty(STDOUT_FILENO) != 0);

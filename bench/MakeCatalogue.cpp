@@ -144,7 +144,7 @@ QByteArray listBytes(const QStringList &lines)
 
 QString dateText(const QDate &date)
 {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
+    return benchcatalogue::dates().toText(date);
 }
 
 } // namespace

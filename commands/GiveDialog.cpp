@@ -28,7 +28,7 @@ TForm3::TForm3(Services &services, QWidget *parent)
     ComboBox1 = ui->ComboBox1;
     Button1 = ui->Button1;
     Button2 = ui->Button2;
-    DateTimePicker->setDisplayFormat(shortdate::format());
+    DateTimePicker->setDisplayFormat(m_services.session.catalogue().dates().format());
     DateTimePicker->setDate(m_services.clock.today());
     skinimage::forwardClicks(ui->Label5, CheckBox1);
     skinimage::forwardClicks(ui->give_ok, Button1);
@@ -106,7 +106,7 @@ void TForm3::Button1Click()
     if (!m_hub)
         return;
     const QString debtor = ComboBox1->currentText();
-    const QString until = CheckBox1->isChecked() ? kOpenEnded : shortdate::toText(DateTimePicker->date());
+    const QString until = CheckBox1->isChecked() ? kOpenEnded : m_services.session.catalogue().dates().toText(DateTimePicker->date());
     const CatalogueSession::Outcome given = m_services.session.give(m_disk, debtor, until);
     m_services.report(given.problems, [this](const CatalogueSession::Problem &p) {
         if (p.kind == CatalogueSession::Problem::Kind::DebtorMissing)

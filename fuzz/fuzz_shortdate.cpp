@@ -8,14 +8,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QStringList lines = textfile::parseLines(fuzz::bytes(data, size));
     const QString text = lines.value(0);
-    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QString()}) {
-        shortdate::setFormat(format);
-        const QDate date = shortdate::fromText(text);
+    for (const ShortDate &dates : {ShortDate(QStringLiteral("dd.MM.yyyy")), ShortDate::ofLocale()}) {
+        const QDate date = dates.fromText(text);
         if (!date.isValid())
             continue;
-        const QString again = shortdate::toText(date);
-        FUZZ_CHECK(shortdate::fromText(again) == date);
-        FUZZ_CHECK(shortdate::toText(shortdate::fromText(again)) == again);
+        const QString again = dates.toText(date);
+        FUZZ_CHECK(dates.fromText(again) == date);
+        FUZZ_CHECK(dates.toText(dates.fromText(again)) == again);
     }
     return 0;
 }

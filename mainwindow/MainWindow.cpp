@@ -272,7 +272,7 @@ void TForm1::FormShow()
         m_loadSettings();
 
     // 10: today's date.
-    Label14->setText(shortdate::toText(today));
+    Label14->setText(m_services.session.catalogue().dates().toText(today));
 
     // 11: the start-up work runs once, inside the first refresh.
     if (windowTitle() == kStartingCaption) {
@@ -294,7 +294,8 @@ void TForm1::FormShow()
 void TForm1::overdueCheck()
 {
     const QList<OverdueWarning> warnings =
-        overdueLoans(m_services.session.debtorRows(), m_services.clock.today());
+        overdueLoans(m_services.session.debtorRows(), m_services.clock.today(),
+                     m_services.session.catalogue().dates());
     for (const OverdueWarning &w : warnings) {
         if (w.kind == OverdueWarning::Kind::Overdue) {
             m_services.playEventSound(EventSound::DiskAlert);

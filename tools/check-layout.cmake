@@ -2,6 +2,10 @@
 #   cmake -DSOURCE_DIR=<top> -P tools/check-layout.cmake
 # Each folder may include the headers of the folders listed for it and no others, and
 # base/ and ports/ include no header of Qt's widget or GUI modules.
+# In base/, files and folders are made, renamed and removed only through FolderChange, which
+# tells the name look-ups first.
+
+cmake_policy(SET CMP0007 NEW)
 
 set(layers stringlib ports base widgets commands views mainwindow startup extensions appearance about app)
 set(allowed_stringlib "")
@@ -56,6 +60,22 @@ foreach(folder ${layers})
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+file(GLOB_RECURSE base_sources ${SOURCE_DIR}/base/*.h ${SOURCE_DIR}/base/*.cpp)
+foreach(source ${base_sources})
+  get_filename_component(stem ${source} NAME_WE)
+  if(NOT stem STREQUAL "FolderChange")
+    file(STRINGS ${source} changes REGEX "(^|[^A-Za-z0-9_])::(rename|renameat|unlink|unlinkat|mkdir|rmdir|link|symlink)[ \t]*\\(|O_CREAT[ \t]*[|,)]|QFile::(rename|remove)|QDir[^;]*\\.(mkdir|mkpath|rmdir|remove)")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+    foreach(line ${changes})
+      string(STRIP "${line}" line)
+      if(line STREQUAL "")
+        continue() # the rest of a line split at a semicolon
+      endif()
+      list(APPEND faults "${shown} changes a folder without FolderChange: ${line}")
+    endforeach()
+  endif()
 endforeach()
 
 if(faults)

@@ -60,7 +60,7 @@ QList<Row> collect(const Catalogue &catalogue, const QDate &today, const QString
             r.debtor = current.debtor;
             r.given = current.given;
             r.until = current.until;
-            const QDate until = shortdate::fromText(current.until);
+            const QDate until = catalogue.dates().fromText(current.until);
             r.overdue = until.isValid() && until <= today;
         }
         r.information = catalogue.readInformationLines(name).join(QStringLiteral("\r\n"));
@@ -84,7 +84,7 @@ QByteArray toCsv(const QList<Row> &rows)
     return out.toUtf8();
 }
 
-QByteArray toHtml(const QList<Row> &rows, const QDate &today)
+QByteArray toHtml(const QList<Row> &rows, const QDate &today, const ShortDate &dates)
 {
     QString out;
     out += QStringLiteral(
@@ -101,7 +101,7 @@ QByteArray toHtml(const QList<Row> &rows, const QDate &today)
     out += QStringLiteral("<h1>Каталог дисков</h1>\n<p>Дисков: %1. Просрочено: %2. Дата: %3.</p>\n")
                .arg(rows.size())
                .arg(std::count_if(rows.begin(), rows.end(), [](const Row &r) { return r.overdue; }))
-               .arg(html(shortdate::toText(today)));
+               .arg(html(dates.toText(today)));
     out += QStringLiteral("<table id=\"disks\">\n<thead><tr>");
     for (const QString &h : headers())
         out += QStringLiteral("<th>") + html(h) + QStringLiteral("</th>");
@@ -112,7 +112,7 @@ QByteArray toHtml(const QList<Row> &rows, const QDate &today)
         for (qsizetype i = 0; i < values.size(); ++i) {
             QString cell = i == 6 && r.overdue ? QStringLiteral("<td class=\"overdue\"") : QStringLiteral("<td");
             // Dates sort by their calendar order, not as text.
-            const QDate date = i == 4 || i == 5 ? shortdate::fromText(values.at(i)) : QDate();
+            const QDate date = i == 4 || i == 5 ? dates.fromText(values.at(i)) : QDate();
             if (date.isValid())
                 cell += QStringLiteral(" data-key=\"%1\"").arg(date.toString(Qt::ISODate));
             out += cell + u'>';

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Catalogue;
+class ShortDate;
 
 namespace catalogueexport {
 
@@ -25,6 +26,6 @@ QByteArray toCsv(const QList<Row> &rows);
 
 // One page that needs nothing else: the table sorts by a click on a column's header, and
 // overdue loans are marked.
-QByteArray toHtml(const QList<Row> &rows, const QDate &today);
+QByteArray toHtml(const QList<Row> &rows, const QDate &today, const ShortDate &dates);
 
 } // namespace catalogueexport

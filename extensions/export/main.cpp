@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
 
     const QString stem = QDir(output).filePath(oneDisk ? QStringLiteral("disk") : QStringLiteral("catalogue"));
     if (!writeFile(stem + QStringLiteral(".csv"), catalogueexport::toCsv(rows))
-        || !writeFile(stem + QStringLiteral(".html"), catalogueexport::toHtml(rows, today)))
+        || !writeFile(stem + QStringLiteral(".html"), catalogueexport::toHtml(rows, today, catalogue.dates())))
         return 1;
 
     // The desktop's own opener, given the page as one argument.

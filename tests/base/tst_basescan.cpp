@@ -30,6 +30,7 @@ QStringList othersCells(const QList<OthersRow> &rows)
 }
 
 const QDate kToday(2026, 12, 21);
+const ShortDate kDates(QStringLiteral("dd.MM.yyyy"));
 
 } // namespace
 
@@ -37,7 +38,6 @@ class TestBaseScan : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { shortdate::setFormat(u"dd.MM.yyyy"_s); }
 
     void scanFillsBothTables();
     void scanFindsRecordsWhateverTheirCase();
@@ -68,7 +68,7 @@ void TestBaseScan::scanFillsBothTables()
 
     const QStringList names{u"Свой отдан"_s,  u"Нет записи"_s,   u"Чужой дома"_s,  u"Свой дома"_s,
                             u"Чужой отдан"_s, u"Ещё Иванову"_s, u"Пустой тип"_s, u"Оборван"_s};
-    const BaseScanResult r = scanBase(Catalogue(f.root()), names);
+    const BaseScanResult r = scanBase(Catalogue(f.root(), kDates), names);
 
     // Every lent disk once, in list order; the same person twice counts twice.
     QCOMPARE(debtorCells(r.debtors), (QStringList{
@@ -90,7 +90,7 @@ void TestBaseScan::scanFindsRecordsWhateverTheirCase()
     f.writeLines(u"disks/ABC.dat"_s, {u"CD"_s, u"01.02.2004"_s, u"Ivanov"_s, u"Бессрочно"_s});
     f.writeLines(u"disks/Ёлка.dat"_s, {u"Чужой"_s, u"Дед Мороз"_s, u"DVD"_s, QString(), QString(), QString()});
     f.writeLines(u"disks/plain.dat"_s, {u"CD"_s, u"01.02.2004"_s, u"Petrov"_s, u"Бессрочно"_s});
-    const BaseScanResult r = scanBase(Catalogue(f.root()), {u"abc"_s, u"ёлка"_s, u"plain"_s, u"ПЛАИН"_s});
+    const BaseScanResult r = scanBase(Catalogue(f.root(), kDates), {u"abc"_s, u"ёлка"_s, u"plain"_s, u"ПЛАИН"_s});
     QCOMPARE(debtorCells(r.debtors),
              (QStringList{u"Ivanov|abc|01.02.2004|Бессрочно"_s, u"Petrov|plain|01.02.2004|Бессрочно"_s}));
     // The rows carry the names as listed, not as spelled on disk.
@@ -100,7 +100,7 @@ void TestBaseScan::scanFindsRecordsWhateverTheirCase()
 void TestBaseScan::emptyCatalogue()
 {
     Fixture f;
-    const BaseScanResult r = scanBase(Catalogue(f.root()), {});
+    const BaseScanResult r = scanBase(Catalogue(f.root(), kDates), {});
     QVERIFY(r.debtors.isEmpty());
     QVERIFY(r.others.isEmpty());
 }
@@ -108,7 +108,7 @@ void TestBaseScan::emptyCatalogue()
 void TestBaseScan::scanWithoutDisksFolder()
 {
     Fixture f(false);
-    const BaseScanResult r = scanBase(Catalogue(f.root()), {u"a"_s, u"b"_s, QString()});
+    const BaseScanResult r = scanBase(Catalogue(f.root(), kDates), {u"a"_s, u"b"_s, QString()});
     QVERIFY(r.debtors.isEmpty());
     QVERIFY(r.others.isEmpty());
 }
@@ -153,7 +153,7 @@ void TestBaseScan::manyRecordsComeOutAsReadOneByOne()
             break;
         }
     }
-    const Catalogue catalogue(f.root());
+    const Catalogue catalogue(f.root(), kDates);
 
     QList<DebtorRow> debtors;
     QList<OthersRow> others;
@@ -174,9 +174,9 @@ void TestBaseScan::manyRecordsComeOutAsReadOneByOne()
         QCOMPARE(debtorCells(r.debtors), debtorCells(debtors));
         QCOMPARE(othersCells(r.others), othersCells(others));
         QStringList expected, seen;
-        for (const OverdueWarning &w : overdueLoans(debtors, kToday))
+        for (const OverdueWarning &w : overdueLoans(debtors, kToday, kDates))
             expected << w.text();
-        for (const OverdueWarning &w : overdueLoans(r.debtors, kToday))
+        for (const OverdueWarning &w : overdueLoans(r.debtors, kToday, kDates))
             seen << w.text();
         QCOMPARE(seen, expected);
     }
@@ -205,7 +205,7 @@ void TestBaseScan::overdue()
     QFETCH(QString, until);
     QFETCH(bool, warned);
     QFETCH(OverdueWarning::Kind, kind);
-    const QList<OverdueWarning> w = overdueLoans({DebtorRow{u"Ivanov"_s, u"Игра"_s, u"01.01.2026"_s, until}}, kToday);
+    const QList<OverdueWarning> w = overdueLoans({DebtorRow{u"Ivanov"_s, u"Игра"_s, u"01.01.2026"_s, until}}, kToday, kDates);
     QCOMPARE(w.size(), warned ? 1 : 0);
     if (warned) {
         QCOMPARE(w.first().kind, kind);
@@ -226,7 +226,7 @@ void TestBaseScan::badDateDoesNotStopTheCheck()
         {u"A"_s, u"d6"_s, u"01.01.2026"_s, u"02.01.2026"_s},
     };
     QStringList seen;
-    for (const OverdueWarning &w : overdueLoans(rows, kToday))
+    for (const OverdueWarning &w : overdueLoans(rows, kToday, kDates))
         seen << w.disk + (w.kind == OverdueWarning::Kind::NotADate ? u"?"_s : u"!"_s);
     QCOMPARE(seen, (QStringList{u"d1!"_s, u"d2?"_s, u"d4!"_s, u"d6!"_s}));
 }
@@ -247,8 +247,8 @@ void TestBaseScan::hugeTextsAreQuotedShort()
     const QString huge(1 << 20, u'ж');
     f.writeLines(u"Disks/Игра.dat"_s, {u"CD"_s, u"01.01.2026"_s, u"Иван"_s, huge});
     f.writeLines(u"Disks/Фильм.dat"_s, {u"CD"_s, u"01.01.2026"_s, huge, u"01.01.2026"_s});
-    Catalogue c(f.root());
-    const QList<OverdueWarning> warnings = overdueLoans(scanBase(c, {u"Игра"_s, u"Фильм"_s}).debtors, kToday);
+    Catalogue c(f.root(), kDates);
+    const QList<OverdueWarning> warnings = overdueLoans(scanBase(c, {u"Игра"_s, u"Фильм"_s}).debtors, kToday, kDates);
     QCOMPARE(warnings.size(), 2);
     QCOMPARE(warnings.at(0).kind, OverdueWarning::Kind::NotADate);
     QCOMPARE(warnings.at(0).until, huge); // the row keeps the text, only the box cuts it

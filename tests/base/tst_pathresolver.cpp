@@ -1,6 +1,8 @@
 // Case-blind lookup of data files on a file system that tells letter case apart.
 #include "Fixture.h"
+#include "FolderChange.h"
 #include "PathResolver.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QtTest>
@@ -91,10 +93,22 @@ void TestPathResolver::readRunAnswersFromOneListing()
     QCOMPARE(find(u"елка.dat"_s), disks + u"елка.dat"_s);
     QCOMPARE(resolver.resolve(u"NoSuch/abc.dat"_s), f.root() + u"/NoSuch/abc.dat"_s);
 
-    // A file the program writes during the run is found: writing tells the resolver first.
-    PathResolver::noteChange();
-    f.writeBytes(u"Disks/Новый.dat"_s, QByteArray());
+    // What the program changes during the run is seen at once: each change of a folder
+    // tells the resolver first. A file written...
+    const quint64 changes = PathResolver::changeCount();
+    QVERIFY(textfile::writeBytesAtomic(disks + u"Новый.dat"_s, QByteArray("x")).isOk());
     QCOMPARE(find(u"НОВЫЙ.dat"_s), disks + u"Новый.dat"_s);
+    // ...renamed to another letter case...
+    QCOMPARE(FolderChange::rename(QFile::encodeName(disks + u"Новый.dat"_s).constData(),
+                                  QFile::encodeName(disks + u"НОВЫЙ.dat"_s).constData()), 0);
+    QCOMPARE(find(u"новый.dat"_s), disks + u"НОВЫЙ.dat"_s);
+    // ...removed...
+    QCOMPARE(FolderChange::unlink(QFile::encodeName(disks + u"ABC.dat"_s).constData()), 0);
+    QCOMPARE(find(u"abc.dat"_s), disks + u"abc.dat"_s);
+    // ...and a folder made.
+    QCOMPARE(FolderChange::mkdir(QFile::encodeName(disks + u"Вложенная"_s).constData(), 0777), 0);
+    QCOMPARE(find(u"вложенная"_s), disks + u"Вложенная"_s);
+    QVERIFY(PathResolver::changeCount() > changes);
 }
 
 QTEST_GUILESS_MAIN(TestPathResolver)

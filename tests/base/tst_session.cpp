@@ -52,12 +52,10 @@ const QString kToday = u"21.12.2026"_s;
 // A data folder, the session over it, and prompts that answer from a queue.
 struct Run {
     Fixture f;
-    Catalogue catalogue{f.root()};
+    Catalogue catalogue{f.root(), ShortDate(u"dd.MM.yyyy"_s)};
     RecordingPrompts prompts;
     FixedClock clock{QDate(2026, 12, 21)};
     CatalogueSession session{catalogue, clock, prompts};
-
-    Run() { shortdate::setFormat(u"dd.MM.yyyy"_s); }
 
     // As the program starts: the disk list, the chooser lists, every name shown.
     void start()

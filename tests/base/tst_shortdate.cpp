@@ -9,8 +9,6 @@ class TestShortDate : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shortdate::setFormat(QString()); }
-
     void localeFormatIsWidened();
     void widening_data();
     void widening();
@@ -24,14 +22,14 @@ void TestShortDate::localeFormatIsWidened()
 {
     // main() runs this program under the US locale, whose short format is "M/d/yy".
     QCOMPARE(QLocale::system().dateFormat(QLocale::ShortFormat), u"M/d/yy"_s);
-    QCOMPARE(shortdate::format(), u"M/d/yyyy"_s);
-    QCOMPARE(shortdate::toText(QDate(2004, 2, 1)), u"2/1/2004"_s);
-    QCOMPARE(shortdate::fromText(u"2/1/2004"_s), QDate(2004, 2, 1));
-    // A fixed format and back to the locale's.
-    shortdate::setFormat(u"dd.MM.yyyy"_s);
-    QCOMPARE(shortdate::format(), u"dd.MM.yyyy"_s);
-    shortdate::setFormat(QString());
-    QCOMPARE(shortdate::format(), u"M/d/yyyy"_s);
+    const ShortDate locale = ShortDate::ofLocale();
+    QCOMPARE(locale.format(), u"M/d/yyyy"_s);
+    QCOMPARE(locale.toText(QDate(2004, 2, 1)), u"2/1/2004"_s);
+    QCOMPARE(locale.fromText(u"2/1/2004"_s), QDate(2004, 2, 1));
+    // A fixed format is its own; an empty one is the locale's.
+    QCOMPARE(ShortDate(u"dd.MM.yyyy"_s).format(), u"dd.MM.yyyy"_s);
+    QCOMPARE(ShortDate(QString()).format(), u"M/d/yyyy"_s);
+    QCOMPARE(ShortDate::ofLocale().format(), u"M/d/yyyy"_s);
 }
 
 void TestShortDate::widening_data()
@@ -50,8 +48,7 @@ void TestShortDate::widening()
 {
     QFETCH(QString, given);
     QFETCH(QString, used);
-    shortdate::setFormat(given);
-    QCOMPARE(shortdate::format(), used);
+    QCOMPARE(ShortDate(given).format(), used);
 }
 
 void TestShortDate::toAndFromText_data()
@@ -70,9 +67,9 @@ void TestShortDate::toAndFromText()
     QFETCH(QString, format);
     QFETCH(QDate, date);
     QFETCH(QString, text);
-    shortdate::setFormat(format);
-    QCOMPARE(shortdate::toText(date), text);
-    QCOMPARE(shortdate::fromText(text), date);
+    const ShortDate dates(format);
+    QCOMPARE(dates.toText(date), text);
+    QCOMPARE(dates.fromText(text), date);
 }
 
 void TestShortDate::notADate_data()
@@ -89,8 +86,7 @@ void TestShortDate::notADate_data()
 void TestShortDate::notADate()
 {
     QFETCH(QString, text);
-    shortdate::setFormat(u"dd.MM.yyyy"_s);
-    QVERIFY(!shortdate::fromText(text).isValid());
+    QVERIFY(!ShortDate(u"dd.MM.yyyy"_s).fromText(text).isValid());
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@
 namespace {
 
 const QDate kToday(2026, 12, 21);
+const ShortDate kDates(QStringLiteral("dd.MM.yyyy"));
 
 // Four disks: lent and overdue, another's with an awkward information text, lent open-ended,
 // lent until a later date; and one listed disk without a record.
@@ -44,7 +45,6 @@ const char kCsv[] =
 class TestExport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
     void csvByteForByte();
     void oneDisk();
     void html();
@@ -55,7 +55,7 @@ void TestExport::csvByteForByte()
 {
     Fixture fx;
     writeCatalogue(fx);
-    const QList<catalogueexport::Row> rows = catalogueexport::collect(Catalogue(fx.root()), kToday);
+    const QList<catalogueexport::Row> rows = catalogueexport::collect(Catalogue(fx.root(), kDates), kToday);
     QCOMPARE(rows.size(), 5);
     QCOMPARE(catalogueexport::toCsv(rows), QByteArray(kCsv));
 }
@@ -64,7 +64,7 @@ void TestExport::oneDisk()
 {
     Fixture fx;
     writeCatalogue(fx);
-    const Catalogue catalogue(fx.root());
+    const Catalogue catalogue(fx.root(), kDates);
     const QList<catalogueexport::Row> rows = catalogueexport::collect(catalogue, kToday, QStringLiteral("фото 2003"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().disk, QStringLiteral("Фото 2003"));
@@ -77,7 +77,7 @@ void TestExport::html()
     Fixture fx;
     writeCatalogue(fx);
     const QString page = QString::fromUtf8(
-        catalogueexport::toHtml(catalogueexport::collect(Catalogue(fx.root()), kToday), kToday));
+        catalogueexport::toHtml(catalogueexport::collect(Catalogue(fx.root(), kDates), kToday), kToday, kDates));
     QVERIFY(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
     QVERIFY(page.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     // Nothing from outside the page.

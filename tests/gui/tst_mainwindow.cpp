@@ -63,7 +63,7 @@ private Q_SLOTS:
                  (QStringList{u"Петров должен вернуть диск Чужая игра"_s,
                               u"Иванов должен вернуть диск Сегодня"_s,
                               overdueLoans({{u"Сидоров"_s, u"Кривая дата"_s, u"01.12.2026"_s, u"к Новому году"_s}},
-                                           h.clock.date)
+                                           h.clock.date, h.catalogue.dates())
                                   .value(0)
                                   .text()}));
         QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);

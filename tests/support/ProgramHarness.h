@@ -21,7 +21,6 @@
 #include "Program.h"
 #include "RecordingPorts.h"
 #include "Services.h"
-#include "ShortDate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,8 +35,6 @@ struct ProgramHarness : ServicesKit {
     QStringList arguments; // the command line the program sees
     bool readSettingsFile = false; // LoadSettings at every refresh, as in a run
     std::function<void(Program &)> beforeShow; // runs once the windows exist, before the start
-
-    ProgramHarness() { shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
 
     // Creates the fifteen windows and shows the main window, which runs the first refresh.
     // The boxes and sounds of that start are forgotten unless keepStartLog is set.

@@ -10,7 +10,7 @@
 
 struct ServicesKit {
     Fixture fixture;
-    Catalogue catalogue{fixture.root()};
+    Catalogue catalogue{fixture.root(), ShortDate(QStringLiteral("dd.MM.yyyy"))};
     RecordingPrompts prompts;
     RecordingSounds sounds;
     RecordingLauncher launcher;

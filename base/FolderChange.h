@@ -1,0 +1,16 @@
+// Every change the program makes to a folder of the catalogue (a file made, renamed or
+// removed, a folder made) is made through here. Each call first tells the name look-ups that
+// what read runs listed is out of date, so a new write path cannot forget to.
+#pragma once
+
+#include <sys/types.h>
+
+class FolderChange {
+public:
+    // Each returns what the system call returns and leaves errno as the call set it.
+    // open() with O_CREAT | O_EXCL added to the flags given.
+    static int createNew(const char *path, int flags, mode_t mode);
+    static int rename(const char *from, const char *to);
+    static int unlink(const char *path);
+    static int mkdir(const char *path, mode_t mode);
+};
