@@ -9,16 +9,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
-
-namespace {
-
-// Names read per block of the scan: a few megabytes wait for the merge, and few hand-overs,
-// each of which waits for the slowest thread of its block (on a busy machine, one that lost
-// its processor for a while).
-constexpr qsizetype kScanBlock = 32768;
-
-} // namespace
 
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
 {
@@ -27,38 +19,6 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     // a miss asks the case-blind lookup, which lists the folder at most once per scan.
     const PathResolver::ReadRun run;
     const QString folder = catalogue.path(kDisksFolder) + u'/';
-
-    // The records are read and parsed by several threads at once, a block of names at a
-    // time, each chunk of the block into its own list of the disks that count (lent or
-    // another's) in list order; the rows are then made from the chunks in order, so they come
-    // out as a scan of one name after the other gives them. A block at a time keeps what
-    // waits to be merged to a few megabytes, however long the list.
-    struct Counted {
-        qsizetype index;
-        RecordState state;
-    };
-    const auto readBlock = [&](qsizetype from, qsizetype to) {
-        const qsizetype chunkSize = readpool::chunkSizeFor(to - from);
-        std::vector<std::vector<Counted>> chunks(size_t(readpool::chunkCount(to - from, chunkSize)));
-        readpool::forEachChunk(to - from, chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
-            std::vector<Counted> &counted = chunks[size_t(chunk)];
-            for (qsizetype i = from + begin; i < from + end; ++i) {
-                const QString fileName = Catalogue::recordFileName(names.at(i));
-                std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
-                if (!bytes) {
-                    const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
-                    if (onDisk != folder + fileName)
-                        bytes = textfile::readBytes(onDisk);
-                }
-                if (!bytes)
-                    continue; // a missing record is an own disk that is not lent: nothing to count
-                RecordState state = parseRecordState(bytes->constData(), bytes->size());
-                if (state.others || state.isLent())
-                    counted.push_back(Counted{i, std::move(state)});
-            }
-        });
-        return chunks;
-    };
 
     // Debtors, dates, owners and types repeat from row to row: each distinct text is kept
     // once for the whole scan, so the tables hold a few hundred strings instead of one per
@@ -74,26 +34,63 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
         return text;
     };
 
-    for (qsizetype from = 0; from < names.size(); from += kScanBlock) {
-        const std::vector<std::vector<Counted>> chunks = readBlock(from, std::min(names.size(), from + kScanBlock));
-        for (const std::vector<Counted> &counted : chunks) {
-            for (const Counted &c : counted) {
-                const RecordState &state = c.state;
-                const QString &name = names.at(c.index);
-                QString debtor, given, until;
-                if (state.isLent()) {
-                    debtor = shared(state.current.debtor);
-                    given = shared(state.current.given);
-                    until = shared(state.current.until);
-                }
-                if (state.others)
-                    result.others.append(
-                        OthersRow{name, shared(state.owner), shared(state.type), debtor, given, until});
-                if (state.isLent())
-                    result.debtors.append(DebtorRow{debtor, name, given, until});
+    // The records are read and parsed by several threads at once, each chunk of names into
+    // its own list of the disks that count (lent or another's). A finished chunk is handed in,
+    // and whoever hands in the chunk next in list order turns it and every finished one after
+    // it into rows. So the rows come out as a scan of one name after the other gives them, in
+    // one pass over the whole list (every pass waits for its slowest thread), and only the
+    // few chunks finished ahead of their turn wait in memory.
+    struct Counted {
+        qsizetype index;
+        RecordState state;
+    };
+    const auto appendRows = [&](const std::vector<Counted> &counted) {
+        for (const Counted &c : counted) {
+            const RecordState &state = c.state;
+            const QString &name = names.at(c.index);
+            QString debtor, given, until;
+            if (state.isLent()) {
+                debtor = shared(state.current.debtor);
+                given = shared(state.current.given);
+                until = shared(state.current.until);
             }
+            if (state.others)
+                result.others.append(OthersRow{name, shared(state.owner), shared(state.type), debtor, given, until});
+            if (state.isLent())
+                result.debtors.append(DebtorRow{debtor, name, given, until});
         }
-    }
+    };
+
+    const qsizetype chunkSize = readpool::chunkSizeFor(names.size());
+    const size_t chunkCount = size_t(readpool::chunkCount(names.size(), chunkSize));
+    std::mutex handIn; // guards the three below, `texts` and `result`
+    std::vector<std::vector<Counted>> waiting(chunkCount);
+    std::vector<bool> finished(chunkCount, false);
+    size_t nextInTurn = 0;
+    readpool::forEachChunk(names.size(), chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
+        std::vector<Counted> counted;
+        for (qsizetype i = begin; i < end; ++i) {
+            const QString fileName = Catalogue::recordFileName(names.at(i));
+            std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
+            if (!bytes) {
+                const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
+                if (onDisk != folder + fileName)
+                    bytes = textfile::readBytes(onDisk);
+            }
+            if (!bytes)
+                continue; // a missing record is an own disk that is not lent: nothing to count
+            RecordState state = parseRecordState(bytes->constData(), bytes->size());
+            if (state.others || state.isLent())
+                counted.push_back(Counted{i, std::move(state)});
+        }
+        const std::lock_guard<std::mutex> lock(handIn);
+        waiting[size_t(chunk)] = std::move(counted);
+        finished[size_t(chunk)] = true;
+        for (; nextInTurn < chunkCount && finished[nextInTurn]; ++nextInTurn) {
+            appendRows(waiting[nextInTurn]);
+            std::vector<Counted>().swap(waiting[nextInTurn]);
+        }
+    });
     return result;
 }
 

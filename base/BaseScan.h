@@ -18,6 +18,11 @@ struct OthersRow {
     QString disk, owner, type, debtor, given, until;
 };
 
+// Plain bundles of texts: a growing table moves its rows with realloc instead of copying them
+// into a second array beside the first.
+Q_DECLARE_TYPEINFO(DebtorRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(OthersRow, Q_RELOCATABLE_TYPE);
+
 struct BaseScanResult {
     QList<DebtorRow> debtors; // one per lent disk, in list order
     QList<OthersRow> others;  // one per another's disk, in list order

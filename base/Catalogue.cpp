@@ -330,6 +330,7 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
 {
     if (oldName == newName)
         return Status::ok();
+    const PathResolver::ReadRun lookups; // the files of both names are looked up in one listing
     const QString folder = path(kDisksFolder);
 
     // Where the file of a name goes: an existing different file of that name in any case is
@@ -453,10 +454,18 @@ Status Catalogue::deleteDiskFiles(const QString &disk) const
 
 Status Catalogue::deleteDisk(const QString &disk, const QString &listFile, const QStringList &listAfter) const
 {
+    // Both files are looked up before either moves: a move changes the folder, and a look-up
+    // after it would list the whole folder again.
+    QString record, information;
+    {
+        const PathResolver::ReadRun lookups;
+        record = recordPath(disk);
+        information = informationPath(disk);
+    }
     SetAside aside(*this);
-    if (Status s = aside.take(recordPath(disk)); !s)
+    if (Status s = aside.take(record); !s)
         return s;
-    if (Status s = aside.take(informationPath(disk)); !s)
+    if (Status s = aside.take(information); !s)
         return s;
     if (Status s = writeList(listFile, listAfter); !s)
         return s; // the files go back where they were

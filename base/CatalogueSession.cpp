@@ -206,6 +206,8 @@ Outcome CatalogueSession::addOwn(const QString &name, const QString &type)
     // A type that cannot be stored stops the add before anything is written.
     if (!cp1251::canEncode(type))
         return outcome(State::Stopped, {about(Kind::NotEncodable, type)});
+    // The information file and the record are looked up in one listing of Disks.
+    const PathResolver::ReadRun lookups;
     const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
     // Without its record the disk is not listed either.
     if (const Status made = m_catalogue.createOwnRecord(field, type); !made)
@@ -250,6 +252,7 @@ Outcome CatalogueSession::addOthers(const QString &name, const QString &owner, c
 
     bool added = false;
     if (!field.isEmpty() && !owner.isEmpty()) {
+        const PathResolver::ReadRun lookups; // one listing of Disks for both files
         const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
         if (const Status made = m_catalogue.createOthersRecord(field, owner, type); !made) {
             problems.append(writeFailed(made));

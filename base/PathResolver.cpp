@@ -1,5 +1,6 @@
 #include "PathResolver.h"
 
+#include "ReadPool.h"
 #include "ShortString.h"
 
 #include <QDir>
@@ -82,8 +83,22 @@ public:
         while (size < 2 * size_t(count))
             size *= 2;
         m_slots.assign(size, Slot{});
+        std::vector<qsizetype> starts;
+        starts.reserve(size_t(count));
         for (qsizetype at = 0; at < m_names.size(); at += qstrlen(m_names.constData() + at) + 1)
-            insert(at + 1);
+            starts.push_back(at + 1);
+        // Decoding and folding the names is most of the work: it is shared out over the
+        // threads, and the table is filled in listing order afterwards. This runs under the
+        // resolver's lock; the pool's threads never take it, and every pass is started from
+        // the GUI thread, so no pass can be holding the pool while waiting for the lock.
+        std::vector<size_t> hashes(starts.size());
+        readpool::forEachChunk(qsizetype(starts.size()), readpool::chunkSizeFor(qsizetype(starts.size())),
+                               [&](qsizetype, qsizetype begin, qsizetype end) {
+                                   for (qsizetype i = begin; i < end; ++i)
+                                       hashes[size_t(i)] = hashOf(lexfold::upCase(nameAt(starts[size_t(i)])));
+                               });
+        for (size_t i = 0; i < starts.size(); ++i)
+            insert(starts[i], hashes[i]);
     }
 
     // The name on disk whose folded form is folded, or an empty string.
@@ -114,11 +129,8 @@ private:
 
     // Of several entries with the same folded form, the smallest is kept, so that the answer
     // does not depend on the order of the listing.
-    void insert(qsizetype start)
+    void insert(qsizetype start, size_t hash)
     {
-        const QString entry = nameAt(start);
-        const QString folded = lexfold::upCase(entry);
-        const size_t hash = hashOf(folded);
         for (size_t i = hash & mask();; i = (i + 1) & mask()) {
             Slot &slot = m_slots[i];
             if (slot.start == 0) {
@@ -126,8 +138,9 @@ private:
                 return;
             }
             if (slot.hash == hash) {
+                const QString entry = nameAt(start);
                 const QString kept = nameAt(slot.start);
-                if (lexfold::upCase(kept) == folded) {
+                if (lexfold::upCase(kept) == lexfold::upCase(entry)) {
                     if (entry < kept)
                         slot.start = start;
                     return;

@@ -16,8 +16,10 @@ public:
     QString resolve(const QString &relative) const;
 
     // While one is alive, a folder listed for a look-up answers the look-ups after it without
-    // being listed again, even when it changed a moment before, as long as it stays as it was:
-    // for an operation that reads many files and writes none (a scan, a search, the filters).
+    // being listed again, even when it changed a moment before, as long as it stays as it was
+    // and the program changes no folder (FolderChange) in between: for an operation that
+    // reads many files (a scan, a search, the filters) or looks up several missing names
+    // before it writes (an add, a rename, a delete).
     class ReadRun {
     public:
         ReadRun();
