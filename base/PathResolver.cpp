@@ -88,9 +88,8 @@ public:
         for (qsizetype at = 0; at < m_names.size(); at += qstrlen(m_names.constData() + at) + 1)
             starts.push_back(at + 1);
         // Decoding and folding the names is most of the work: it is shared out over the
-        // threads, and the table is filled in listing order afterwards. This runs under the
-        // resolver's lock; the pool's threads never take it, and every pass is started from
-        // the GUI thread, so no pass can be holding the pool while waiting for the lock.
+        // threads (inside a pass, it runs on the calling thread), and the table is filled in
+        // listing order afterwards.
         std::vector<size_t> hashes(starts.size());
         readpool::forEachChunk(qsizetype(starts.size()), readpool::chunkSizeFor(qsizetype(starts.size())),
                                [&](qsizetype, qsizetype begin, qsizetype end) {
@@ -205,9 +204,17 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
         g_digests.erase(kept);
     }
 
+    // The threads of a pass that miss together wait for one listing, made under the lock.
+    // Any other caller lists without it, so that the listing may use the pool's threads
+    // without holding a lock that a pass's thread may be waiting for.
+    const bool unlocked = !readpool::inPass();
+    const quint64 run = g_runId;
+    if (unlocked)
+        lock.unlock();
+
     struct timespec listed {};
     ::clock_gettime(CLOCK_REALTIME, &listed);
-    FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, false, g_runId, {}};
+    FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, false, run, {}};
     QByteArray names;
     qsizetype count = 0;
     forEachNativeEntry(native, [&](const char *entry) {
@@ -219,7 +226,14 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
     struct timespec settled = listed;
     settled.tv_sec -= kSettledSeconds;
     fresh.settled = olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled);
+    if (unlocked)
+        lock.relock();
+    // A digest of the folder another caller made meanwhile gives way to this one; a change
+    // announced meanwhile moved the run on, so this one is not trusted past its stamps.
     if (fresh.settled || g_runDepth > 0) {
+        g_digests.erase(std::remove_if(g_digests.begin(), g_digests.end(),
+                                       [&native](const FolderDigest &d) { return d.folder == native; }),
+                        g_digests.end());
         g_digests.insert(g_digests.begin(), std::move(fresh));
         if (g_digests.size() > kDigestsKept)
             g_digests.pop_back();

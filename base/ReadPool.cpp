@@ -117,6 +117,11 @@ qsizetype chunkCount(qsizetype count, qsizetype chunkSize)
     return count <= 0 ? 0 : (count + chunkSize - 1) / chunkSize;
 }
 
+bool inPass()
+{
+    return t_inPass;
+}
+
 qsizetype chunkSizeFor(qsizetype count)
 {
     const qsizetype perThread = count / (qsizetype(threadCount()) * 8);

@@ -22,6 +22,10 @@ qsizetype chunkCount(qsizetype count, qsizetype chunkSize);
 void forEachChunk(qsizetype count, qsizetype chunkSize,
                   const std::function<void(qsizetype chunk, qsizetype begin, qsizetype end)> &work);
 
+// Whether the calling thread is running chunks of a pass: then a pass it starts runs on it
+// alone, and it must not wait for a lock that the pass's other threads may hold.
+bool inPass();
+
 // A chunk size that gives every thread several chunks, so that one slow file does not
 // hold the others up, and keeps chunks big enough that handing them out costs nothing.
 qsizetype chunkSizeFor(qsizetype count);
