@@ -108,7 +108,8 @@ def main():
     time.sleep(0.5)
     found, problems = [], []
     walk(app, "", found, problems)
-    for w in wanted_windows:
+    # The windows that need a current disk are there only because "-multiwindows" shows them.
+    for w in list(wanted_windows) + ["Отдать Диск", "История", "Информация о диске"]:
         roles = [r for n, r in windows.items() if n.startswith(w)]
         if not roles:
             problems.append(f"window {w!r} not found among {sorted(windows)}")
