@@ -1,5 +1,5 @@
-// Small helpers for the fixed-size windows of the program: every control is placed in
-// pixels and carries its designer name as object name and an accessible name.
+// Small helpers for the program's fixed-size windows: setting up a window, menu entries with
+// their designer names, Tab order.
 #pragma once
 
 #include <QKeySequence>
@@ -8,13 +8,7 @@
 #include <initializer_list>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QWidget;
 
 namespace windowkit {
@@ -28,18 +22,6 @@ void setupWindow(QWidget *window, const QString &objectName, const QString &capt
 // may have, centred on the desktop.
 void setupFormWindow(QWidget *window, TitleButtons buttons);
 void centreOnScreen(QWidget *window);
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y, int w, int h);
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w,
-                    int h);
-QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &accessibleName, int x,
-                    int y, int w, int h);
-QComboBox *comboBox(QWidget *parent, const QString &name, const QString &accessibleName, int x,
-                    int y, int w, int h, bool editable = true);
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w,
-                    int h);
-QGroupBox *groupBox(QWidget *parent, const QString &name, const QString &title, int x, int y, int w,
-                    int h);
 
 // A menu entry with its designer name; the shortcut works while its window is active.
 QAction *menuAction(QMenu *menu, const QString &name, const QString &text,
