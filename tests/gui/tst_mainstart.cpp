@@ -2,6 +2,7 @@
 #include "MainWindowStart.h"
 #include "ProgramHarness.h"
 
+#include <QComboBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -219,6 +220,41 @@ private Q_SLOTS:
         QVERIFY(!h.program->settings.menuIcons());
         QVERIFY(h.prompts.shown.isEmpty());
         QVERIFY(n2->icon().isNull());
+    }
+
+    // "-terminate": the start-up work and the first refresh run to their end, its overdue box
+    // included; the splash's close handling (the chooser lists) does not run, and the program
+    // ends as main() does then, without the event loop and without the close handling: no
+    // Exit sound, no KV.cfg, Base.lst as it was. A start without the switch, for comparison.
+    void terminateEndsAfterTheFirstRefreshWithoutSaving_data()
+    {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("-terminate") << true;
+        QTest::newRow("no switch") << false;
+    }
+    void terminateEndsAfterTheFirstRefreshWithoutSaving()
+    {
+        QFETCH(bool, terminate);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Игра"_s});
+        h.fixture.writeLines(u"Disks/Игра.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Петров"_s, u"20.12.2026"_s});
+        h.fixture.writeLines(u"Dolg.lst"_s, {u"Петров"_s, u"Сидоров"_s});
+        const QByteArray base = h.fixture.bytes(u"Base.lst"_s);
+        if (terminate)
+            h.arguments = {u"-terminate"_s};
+        h.start(true);
+
+        QCOMPARE(h.program->ending(), terminate);
+        QCOMPARE(h.prompts.texts(), QStringList{u"Петров должен вернуть диск Игра"_s});
+        auto *debtors = h.program->form3->findChild<QComboBox *>(u"ComboBox1"_s);
+        QVERIFY(debtors);
+        QCOMPARE(debtors->count(), terminate ? 0 : 2);
+        if (!terminate)
+            return;
+        h.program.reset();
+        QVERIFY(!h.sounds.played.contains(EventSound::Exit));
+        QVERIFY(!QFile::exists(h.fixture.path(u"KV.cfg"_s)));
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), base);
     }
 };
 
