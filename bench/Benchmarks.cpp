@@ -583,31 +583,45 @@ qint64 statusKb(const char *key)
     return -1;
 }
 
-// A program of its own loads the catalogue, refreshes once, then 99 times more: the peak
-// after the first refresh and after the hundredth.
-int steadyMemoryChild(int argc, char **argv, const QString &root)
-{
-    QApplication app(argc, argv);
-    QDir::setCurrent(root);
-    Catalogue catalogue(root, benchcatalogue::dates());
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock{benchcatalogue::today()};
-    CatalogueSession session(catalogue, clock, prompts);
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
-    Program program(services);
-    program.form1->show(); // the first refresh
-    QApplication::processEvents();
-    prompts.shown.clear();
-    sounds.played.clear();
-    std::printf("first_kB=%lld\n", statusKb("VmHWM"));
-    for (int i = 1; i < 100; ++i) {
-        program.form1->FormShow();
+// The whole program on one catalogue with the tests' recording ports, in a process of its own
+// (the memory rows measure a process that did nothing else).
+struct ChildProgram {
+    explicit ChildProgram(const QString &root) : inFolder(QDir::setCurrent(root)), catalogue(root, benchcatalogue::dates()) {}
+
+    // The first call shows the main window (the first refresh), later ones refresh again; with
+    // their events, and the boxes and sounds they raised forgotten.
+    void refresh()
+    {
+        if (program.form1->isVisible())
+            program.form1->FormShow();
+        else
+            program.form1->show();
         QApplication::processEvents();
         prompts.shown.clear();
         sounds.played.clear();
     }
+
+    const bool inFolder; // the program runs in its catalogue's folder, as a user starts it
+    Catalogue catalogue;
+    RecordingPrompts prompts;
+    RecordingSounds sounds;
+    RecordingLauncher launcher;
+    FixedClock clock{benchcatalogue::today()};
+    CatalogueSession session{catalogue, clock, prompts};
+    Services services{catalogue, prompts, sounds, launcher, clock, session};
+    Program program{services};
+};
+
+// Loads the catalogue, refreshes once, then 99 times more: the peak after the first refresh
+// and after the hundredth.
+int steadyMemoryChild(int argc, char **argv, const QString &root)
+{
+    QApplication app(argc, argv);
+    ChildProgram child(root);
+    child.refresh();
+    std::printf("first_kB=%lld\n", statusKb("VmHWM"));
+    for (int i = 1; i < 100; ++i)
+        child.refresh();
     std::printf("last_kB=%lld\n", statusKb("VmHWM"));
     std::printf("rss_kB=%lld\n", statusKb("VmRSS"));
     return 0;
@@ -616,22 +630,10 @@ int steadyMemoryChild(int argc, char **argv, const QString &root)
 int peakMemoryChild(int argc, char **argv, const QString &root)
 {
     QApplication app(argc, argv);
-    QDir::setCurrent(root);
-    Catalogue catalogue(root, benchcatalogue::dates());
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock{benchcatalogue::today()};
-    CatalogueSession session(catalogue, clock, prompts);
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
-    Program program(services);
+    ChildProgram child(root);
     std::printf("start_kB=%lld\n", statusKb("VmHWM"));
-    program.form1->show();
-    QApplication::processEvents();
-    prompts.shown.clear();
-    sounds.played.clear();
-    program.form1->FormShow();
-    QApplication::processEvents();
+    child.refresh();
+    child.refresh();
     std::printf("peak_kB=%lld\n", statusKb("VmHWM"));
     return 0;
 }
