@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -67,6 +68,10 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     std::vector<std::vector<Counted>> waiting(chunkCount);
     std::vector<bool> finished(chunkCount, false);
     size_t nextInTurn = 0;
+    // A thread that ran far ahead of the chunk in turn (another one lost its processor for a
+    // while) waits for it before it reads more, so what waits to be merged stays a few chunks.
+    std::condition_variable turnMoved;
+    const size_t mostAhead = 2 * size_t(readpool::threadCount());
     readpool::forEachChunk(names.size(), chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
         std::vector<Counted> counted;
         for (qsizetype i = begin; i < end; ++i) {
@@ -83,13 +88,18 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
             if (state.others || state.isLent())
                 counted.push_back(Counted{i, std::move(state)});
         }
-        const std::lock_guard<std::mutex> lock(handIn);
+        std::unique_lock<std::mutex> lock(handIn);
         waiting[size_t(chunk)] = std::move(counted);
         finished[size_t(chunk)] = true;
+        const size_t inTurnBefore = nextInTurn;
         for (; nextInTurn < chunkCount && finished[nextInTurn]; ++nextInTurn) {
             appendRows(waiting[nextInTurn]);
             std::vector<Counted>().swap(waiting[nextInTurn]);
         }
+        if (nextInTurn != inTurnBefore)
+            turnMoved.notify_all();
+        // The chunk in turn is being read by a thread that does not wait: it comes.
+        turnMoved.wait(lock, [&] { return size_t(chunk) < nextInTurn + mostAhead; });
     });
     return result;
 }

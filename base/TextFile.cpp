@@ -101,11 +101,19 @@ void eachLine(const char *data, qsizetype size, Take take)
     }
 }
 
+// Room for every line at once: a list of a hundred thousand names that grew by doubling
+// would hold up to twice its size, next to the list it replaces during a refresh.
+void reserveLines(QStringList &lines, const char *data, qsizetype size)
+{
+    lines.reserve(qsizetype(std::count(data, data + size, '\n')) + 1);
+}
+
 } // namespace
 
 QStringList parseLines(const char *data, qsizetype size)
 {
     QStringList lines;
+    reserveLines(lines, data, size);
     eachLine(data, size, [&](QString line) { lines.append(std::move(line)); });
     return lines;
 }
@@ -113,6 +121,7 @@ QStringList parseLines(const char *data, qsizetype size)
 QStringList parseLines(const QByteArray &bytes, const QStringList &previous)
 {
     QStringList lines;
+    reserveLines(lines, bytes.constData(), bytes.size());
     qsizetype next = 0; // the first line of previous not matched yet
     eachLine(bytes.constData(), bytes.size(), [&](QString line) {
         for (qsizetype k = next; k < std::min(next + 2, previous.size()); ++k) {
