@@ -120,10 +120,23 @@ QStringList parseLines(const char *data, qsizetype size)
 
 QStringList parseLines(const QByteArray &bytes, const QStringList &previous)
 {
+    // An unchanged file reads back as the very list it was, so no second array stands beside
+    // the one still shown: lines are collected only from the first one that differs.
     QStringList lines;
-    reserveLines(lines, bytes.constData(), bytes.size());
+    qsizetype same = 0; // leading lines equal to previous, not collected
+    bool differs = false;
     qsizetype next = 0; // the first line of previous not matched yet
     eachLine(bytes.constData(), bytes.size(), [&](QString line) {
+        if (!differs) {
+            if (same < previous.size() && previous.at(same) == line) {
+                ++same;
+                return;
+            }
+            differs = true;
+            reserveLines(lines, bytes.constData(), bytes.size());
+            lines.append(previous.first(same));
+            next = same;
+        }
         for (qsizetype k = next; k < std::min(next + 2, previous.size()); ++k) {
             if (previous.at(k) == line) {
                 line = previous.at(k);
@@ -133,6 +146,8 @@ QStringList parseLines(const QByteArray &bytes, const QStringList &previous)
         }
         lines.append(std::move(line));
     });
+    if (!differs)
+        return same == previous.size() ? previous : previous.first(same);
     return lines;
 }
 

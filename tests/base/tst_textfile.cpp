@@ -522,6 +522,9 @@ void TestTextFile::reReadListSharesUnchangedLines_data()
     QTest::newRow("all new") << abcd << QStringList{u"w"_s, u"x"_s} << QList<bool>{false, false};
     QTest::newRow("was empty") << QStringList{} << QStringList{u"a"_s} << QList<bool>{false};
     QTest::newRow("now empty") << abcd << QStringList{} << QList<bool>{};
+    QTest::newRow("last removed") << abcd << QStringList{u"a"_s, u"b"_s, u"c"_s} << QList<bool>{true, true, true};
+    QTest::newRow("first changed") << abcd << QStringList{u"x"_s, u"b"_s, u"c"_s, u"d"_s}
+                                   << QList<bool>{false, true, true, true};
 }
 
 void TestTextFile::reReadListSharesUnchangedLines()
@@ -531,6 +534,8 @@ void TestTextFile::reReadListSharesUnchangedLines()
     QFETCH(QList<bool>, kept);
     const QStringList reloaded = textfile::parseLines(Fixture::crlf(fresh), previous);
     QCOMPARE(reloaded, fresh); // the lines themselves are those of the file
+    // Nothing changed: the list read back is the previous one itself, no second array.
+    QCOMPARE(reloaded.constData() == previous.constData(), !previous.isEmpty() && fresh == previous);
     for (qsizetype i = 0; i < reloaded.size(); ++i) {
         const bool shares = std::any_of(previous.cbegin(), previous.cend(), [&](const QString &p) {
             return p.constData() == reloaded.at(i).constData();
