@@ -17,6 +17,7 @@
 #include "MainWindow.h"
 #include "Program.h"
 #include "RecordingPorts.h"
+#include "ServicesKit.h"
 #include "Search.h"
 #include "SearchWindow.h"
 #include "Services.h"
@@ -88,10 +89,11 @@ void evictProcessorCaches()
 
 // One catalogue opened by the whole program, as a user would have it: the fifteen windows,
 // the first refresh (with the start-up work) done, the boxes it showed answered.
-struct Session {
+struct Session : FolderServices {
     explicit Session(int disks)
-        : disks(disks), root(benchcatalogue::folder(g_catalogues, disks)), catalogue(root, benchcatalogue::dates())
+        : FolderServices(benchcatalogue::folder(g_catalogues, disks), benchcatalogue::dates()), disks(disks), root(catalogue.root())
     {
+        clock.date = benchcatalogue::today();
         QDir::setCurrent(root);
         program = std::make_unique<Program>(services);
         program->form1->show();
@@ -164,13 +166,6 @@ struct Session {
 
     int disks;
     QString root;
-    Catalogue catalogue;
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock{benchcatalogue::today()};
-    CatalogueSession session{catalogue, clock, prompts};
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
     std::unique_ptr<Program> program;
 
     QStringList names;
@@ -585,8 +580,8 @@ qint64 statusKb(const char *key)
 
 // The whole program on one catalogue with the tests' recording ports, in a process of its own
 // (the memory rows measure a process that did nothing else).
-struct ChildProgram {
-    explicit ChildProgram(const QString &root) : inFolder(QDir::setCurrent(root)), catalogue(root, benchcatalogue::dates()) {}
+struct ChildProgram : FolderServices {
+    explicit ChildProgram(const QString &root) : FolderServices(root, benchcatalogue::dates()), ready(prepare(root)) {}
 
     // The first call shows the main window (the first refresh), later ones refresh again; with
     // their events, and the boxes and sounds they raised forgotten.
@@ -601,14 +596,15 @@ struct ChildProgram {
         sounds.played.clear();
     }
 
-    const bool inFolder; // the program runs in its catalogue's folder, as a user starts it
-    Catalogue catalogue;
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock{benchcatalogue::today()};
-    CatalogueSession session{catalogue, clock, prompts};
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
+    // Before the program is made: it runs in its catalogue's folder, as a user starts it, on
+    // the benchmarks' day.
+    bool prepare(const QString &root)
+    {
+        clock.date = benchcatalogue::today();
+        return QDir::setCurrent(root);
+    }
+
+    const bool ready;
     Program program{services};
 };
 

@@ -105,15 +105,8 @@ private Q_SLOTS:
         k.form.show();
         QVERIFY(k.label(u"Label9"_s)->text().endsWith(u"\n12.07"_s));
 
-        Fixture f;
-        Catalogue c(f.root());
-        RecordingPrompts p;
-        RecordingSounds s;
-        RecordingLauncher l;
-        FixedClock clock;
-        CatalogueSession session{c, clock, p};
-        Services services{c, p, s, l, clock, session};
-        TForm13 real(services);
+        ServicesKit other;
+        TForm13 real(other.services);
         real.show();
         QCOMPARE(real.findChild<QLabel *>(u"Label9"_s)->text(), TForm13::versionText(lexfold::version()));
     }

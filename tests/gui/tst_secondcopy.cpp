@@ -2,6 +2,7 @@
 // without writing; the lock of a copy that crashed is taken over.
 #include "Catalogue.h"
 #include "Fixture.h"
+#include "ServicesKit.h"
 #include "FolderLock.h"
 #include "Program.h"
 #include "RecordingPorts.h"
@@ -80,16 +81,7 @@ QStringList entriesOf(const QString &folder)
                                   QDir::Name);
 }
 
-struct Run {
-    explicit Run(const QString &folder) : catalogue(folder) {}
-    Catalogue catalogue;
-    RecordingPrompts prompts;
-    RecordingSounds sounds;
-    RecordingLauncher launcher;
-    FixedClock clock;
-    CatalogueSession session{catalogue, clock, prompts};
-    Services services{catalogue, prompts, sounds, launcher, clock, session};
-};
+using Run = FolderServices;
 
 } // namespace
 
