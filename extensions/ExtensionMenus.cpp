@@ -1,73 +1,13 @@
 #include "ExtensionMenus.h"
 
+#include "MenuItems.h"
+
 #include <QAction>
-#include <QApplication>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStringListModel>
-#include <QStyle>
-#include <QWidgetAction>
 
 namespace extensionmenus {
 namespace {
-
-// Menu captions that come from names on disk must not grow access letters.
-QString literal(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
-}
-
-// A menu takes its items one at a time and looks through all it holds for each one, so a
-// folder of many thousand entries would take seconds. Past this many items they go into one
-// scrolling list inside the menu instead.
-constexpr qsizetype kItemsAsActions = 1000;
-
-// One item a caption; choose gets the value of the same index. hints: the value is also the
-// item's hint (a plug-in's command).
-QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStringList &values, bool hints,
-                          const std::function<void(const QString &value)> &choose)
-{
-    QList<QAction *> added;
-    if (captions.size() <= kItemsAsActions) {
-        added.reserve(captions.size());
-        for (qsizetype i = 0; i < captions.size(); ++i) {
-            const QString value = values.at(i);
-            QAction *a = menu->addAction(captions.at(i));
-            a->setData(value);
-            if (hints)
-                a->setStatusTip(value);
-            QObject::connect(a, &QAction::triggered, a, [choose, value] { choose(value); });
-            added.append(a);
-        }
-        return added;
-    }
-    auto *list = new QListView(menu);
-    list->setObjectName(menu->objectName() + QStringLiteral("List"));
-    list->setAccessibleName(menu->title());
-    list->setUniformItemSizes(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList shown = captions;
-    for (QString &c : shown)
-        c.remove(u'&'); // a list draws no access letters
-    list->setModel(new QStringListModel(shown, list));
-    list->setFixedSize(240, 20 * list->fontMetrics().height());
-    QObject::connect(list, &QAbstractItemView::activated, menu, [choose, values](const QModelIndex &index) {
-        if (index.row() < 0 || index.row() >= values.size())
-            return;
-        // The chosen item closes the menus, as a menu item would.
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        choose(values.at(index.row()));
-    });
-    if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
-        QObject::connect(list, &QAbstractItemView::clicked, list, &QAbstractItemView::activated);
-    auto *holder = new QWidgetAction(menu);
-    holder->setDefaultWidget(list);
-    menu->addAction(holder);
-    added.append(holder);
-    return added;
-}
 
 // Names from a folder listing: shown as they are spelt.
 QList<QAction *> addNames(QMenu *menu, const QStringList &names,
@@ -76,8 +16,8 @@ QList<QAction *> addNames(QMenu *menu, const QStringList &names,
     QStringList captions;
     captions.reserve(names.size());
     for (const QString &n : names)
-        captions.append(literal(n));
-    return addItems(menu, captions, names, false, choose);
+        captions.append(menuitems::literalCaption(n));
+    return menuitems::addItems(menu, captions, names, false, choose);
 }
 
 } // namespace
@@ -117,7 +57,7 @@ QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<Plu
     for (int place = 0; place < 6; ++place) {
         if (!menus[place] || captions[place].isEmpty())
             continue;
-        added.append(addItems(menus[place], captions[place], commands[place], true, launch));
+        added.append(menuitems::addItems(menus[place], captions[place], commands[place], true, launch));
         if (PluginPlace(place) == PluginPlace::Plugins)
             places.N6->menuAction()->setVisible(true);
     }

@@ -2,6 +2,7 @@
 
 #include "DiskName.h"
 #include "Filters.h"
+#include "MenuItems.h"
 #include "Services.h"
 #include "ShortDate.h"
 #include "WindowKit.h"
@@ -29,12 +30,6 @@ namespace {
 const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
 const QString kWelcomeCaption = QStringLiteral("Добро пожаловать в Kelvaro");
 const QString kVersionCaption = QStringLiteral("Kelvaro by Norvale ver. 1.6");
-
-// Menu captions that come from data must not grow access letters.
-QString literalMenuText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
-}
 
 } // namespace
 
@@ -311,15 +306,18 @@ void TForm1::Rebuld1Click()
     // The lists are read now; the entries are made when a submenu opens. Qt scans a menu's
     // whole action list on every insertion, so making 100,000 entries at each refresh took
     // seconds nobody waited for.
-    const auto reread = [this](FilterMenu &menu, const QString &file) {
+    // A file as the session read it shares the session's strings.
+    const auto reread = [this](FilterMenu &menu, const QString &file, const QStringList &known) {
         QStringList lines = m_services.catalogue.readListOrEmpty(file);
+        if (lines == known)
+            lines = known;
         if (lines != menu.lines) {
             menu.lines = std::move(lines);
             menu.built = false;
         }
     };
-    reread(m_typeMenu, kTypeList);
-    reread(m_debtorMenu, kDebtorList);
+    reread(m_typeMenu, kTypeList, m_services.session.types());
+    reread(m_debtorMenu, kDebtorList, m_services.session.debtors());
 }
 
 void TForm1::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*choose)(const QString &))
@@ -327,15 +325,12 @@ void TForm1::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*cho
     if (entries.built)
         return;
     menu->clear();
-    QList<QAction *> actions;
-    actions.reserve(entries.lines.size());
-    for (const QString &line : std::as_const(entries.lines)) {
-        auto *a = new QAction(literalMenuText(line), menu);
-        a->setData(line);
-        connect(a, &QAction::triggered, this, [this, choose, line] { (this->*choose)(line); });
-        actions.append(a);
-    }
-    menu->addActions(actions);
+    QStringList captions;
+    captions.reserve(entries.lines.size());
+    for (const QString &line : std::as_const(entries.lines))
+        captions.append(menuitems::literalCaption(line));
+    menuitems::addItems(menu, captions, entries.lines, false,
+                        [this, choose](const QString &line) { (this->*choose)(line); });
     entries.built = true;
 }
 
@@ -344,7 +339,7 @@ void TForm1::ApplyFilters()
     const CatalogueSession &session = m_services.session;
     N40->clear();
     for (const QString &entry : session.filterList()) {
-        QAction *a = N40->addAction(literalMenuText(entry));
+        QAction *a = N40->addAction(menuitems::literalCaption(entry));
         a->setData(entry);
         connect(a, &QAction::triggered, this, [this, entry] { Button5Click(entry); });
     }

@@ -149,6 +149,7 @@ void TestExtensionMenus::manyNamesBecomeOneList()
     QStringList items;
     for (int i = 0; i < 100000; ++i)
         items.append(QStringLiteral("Plug-in %1").arg(i));
+    items[3] = QStringLiteral("R&D"); // a folder name: shown as it is spelt
     QStringList opened;
     const QList<QAction *> added =
         extensionmenus::appendFolderPlugins(m.n6, items, [&opened](const QString &item) { opened.append(item); });
@@ -158,6 +159,10 @@ void TestExtensionMenus::manyNamesBecomeOneList()
     auto *list = m.n6->findChild<QListView *>(QStringLiteral("N6MenuList"));
     QVERIFY(list);
     QCOMPARE(list->model()->rowCount(), 100000);
+    QCOMPARE(list->model()->index(3, 0).data().toString(), QStringLiteral("R&D"));
+    Q_EMIT list->activated(list->model()->index(3, 0));
+    QCOMPARE(opened, QStringList{QStringLiteral("R&D")});
+    opened.clear();
     Q_EMIT list->activated(list->model()->index(99999, 0));
     QCOMPARE(opened, QStringList{QStringLiteral("Plug-in 99999")});
 
@@ -165,6 +170,7 @@ void TestExtensionMenus::manyNamesBecomeOneList()
     QList<PluginEntry> entries;
     for (int i = 0; i < 100000; ++i)
         entries.append(entry(PluginPlace::DiskContext, QStringLiteral("&Scan %1").arg(i), QStringLiteral("scan%1").arg(i)));
+    entries[7].caption = QStringLiteral("Tom && Jerry 7"); // "&&" is one "&" in a menu
     QStringList launched;
     m.popup->setObjectName(QStringLiteral("DiskPopupMenu"));
     QCOMPARE(extensionmenus::appendPluginEntries(m.places(), entries,
@@ -174,6 +180,7 @@ void TestExtensionMenus::manyNamesBecomeOneList()
     auto *popupList = m.popup->findChild<QListView *>(QStringLiteral("DiskPopupMenuList"));
     QVERIFY(popupList);
     QCOMPARE(popupList->model()->index(5, 0).data().toString(), QStringLiteral("Scan 5"));
+    QCOMPARE(popupList->model()->index(7, 0).data().toString(), QStringLiteral("Tom & Jerry 7"));
     Q_EMIT popupList->activated(popupList->model()->index(5, 0));
     QCOMPARE(launched, QStringList{QStringLiteral("scan5")});
 

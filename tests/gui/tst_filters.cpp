@@ -3,6 +3,7 @@
 #include "ProgramHarness.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QtTest>
 
@@ -249,6 +250,70 @@ private Q_SLOTS:
         h.main().refresh();
         QVERIFY(h.main().findChild<QMenu *>(u"N38Menu"_s)->actions().isEmpty());
         QVERIFY(h.main().findChild<QMenu *>(u"N39Menu"_s)->actions().isEmpty());
+    }
+
+    // Past a thousand entries a submenu is one scrolling list: the list file's lines in order,
+    // shown as written, and a row chosen by click or by keyboard filters as its item would.
+    void longFilterMenusAreOneList_data()
+    {
+        QTest::addColumn<QByteArray>("menu");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("entryKey");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("types, click") << "N38"_ba << u"Type.lst"_s << u"Kind"_s << false;
+        QTest::newRow("types, Return") << "N38"_ba << u"Type.lst"_s << u"Kind"_s << true;
+        QTest::newRow("debtors, click") << "N39"_ba << u"Dolg.lst"_s << u"Dolg"_s << false;
+        QTest::newRow("debtors, Return") << "N39"_ba << u"Dolg.lst"_s << u"Dolg"_s << true;
+    }
+
+    void longFilterMenusAreOneList()
+    {
+        QFETCH(QByteArray, menu);
+        QFETCH(QString, file);
+        QFETCH(QString, entryKey);
+        QFETCH(bool, byKeyboard);
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        QStringList lines;
+        for (int i = 0; i < 100000; ++i)
+            lines << u"Запись %1"_s.arg(99999 - i, 6, 10, QChar(u'0')); // not in sorted order
+        lines[7] = u"R&D"_s;
+        lines[8] = u"CD"_s;
+        lines[9] = u"Anna"_s;
+        h.fixture.writeLines(file, lines);
+        h.start();
+
+        QMenu *sub = h.main().findChild<QMenu *>(QString::fromLatin1(menu) + u"Menu"_s);
+        QVERIFY(sub);
+        sub->popup(h.main().geometry().center());
+        QTRY_VERIFY(sub->isVisible());
+        QCOMPARE(sub->actions().size(), 1);
+        auto *list = sub->findChild<QListView *>(QString::fromLatin1(menu) + u"MenuList"_s);
+        QVERIFY(list);
+        QAbstractItemModel *rows = list->model();
+        QCOMPARE(rows->rowCount(), 100000);
+        for (int row : {0, 6, 10, 50000, 99999})
+            QCOMPARE(rows->index(row, 0).data().toString(), lines.at(row));
+        QCOMPARE(rows->index(7, 0).data().toString(), u"R&D"_s); // no access letter
+
+        const int chosen = menu == "N38" ? 8 : 9;
+        const QModelIndex index = rows->index(chosen, 0);
+        list->scrollTo(index);
+        if (byKeyboard) {
+            list->setCurrentIndex(index);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            const QPoint at = list->visualRect(index).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(h.session.filterList(), QStringList{u"+|"_s + entryKey + u"="_s + lines.at(chosen) + u"|"_s});
+        QTRY_VERIFY(!sub->isVisible()); // the choice closes the menu, as an item would
+        QCOMPARE(counter(h), menu == "N38" ? u"4/40"_s : u"3/40"_s);
+
+        // Opened again: the same single list.
+        Q_EMIT sub->aboutToShow();
+        QCOMPARE(sub->actions().size(), 1);
+        QCOMPARE(sub->findChildren<QListView *>().size(), 1);
     }
 
     void nothingKeptShowsNoMessage()
