@@ -12,6 +12,14 @@ namespace benchcatalogue {
 inline const QString kStampFile = QStringLiteral("bench-catalogue.stamp");
 inline const QString kStampVersion = QStringLiteral("kelvaro-bench-catalogue v1");
 
+// How many types and debtors a catalogue written with --wide-lists lists, and its folder.
+inline constexpr int kWideLists = 100000;
+inline constexpr int kWideDisks = 1000;
+inline QString wideFolder(const QString &root)
+{
+    return root + QStringLiteral("/disks-%1-wide").arg(kWideDisks);
+}
+
 // The day the overdue loans are counted from (the benchmarks' fixed clock).
 inline QDate today()
 {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <sched.h>
 #include <thread>
@@ -107,6 +108,9 @@ constexpr double kSteadyGrowth = 1.10;      // peak after 100 refreshes over the
 constexpr double kPressToShownMs = 500.0;   // at 100,000 disks
 constexpr int kPressToShownDisks = 100000;
 constexpr int kRatioFromDisks = 10000;
+constexpr double kMenuOpenMs = 200.0;       // a filter submenu of 100,000 entries on the screen
+constexpr double kMenuAddedMb = 20.0;       // the memory that opening it adds
+constexpr double kLongListsStartMb = 20.0;  // start with 100,000 types and debtors over the plain start
 
 // What a user waits for at 100,000 disks: the command rows and the name search as started
 // in the search window.
@@ -367,6 +371,32 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
             grown = r->counters.at("last_MB") / r->counters.at("first_MB");
         target(QStringLiteral("peak after 100 / after 1 refresh at %1").arg(disksText(n)), grown, kSteadyGrowth,
                QStringLiteral(" x"));
+    }
+
+    // The filter submenus with 100,000 entries each, and the start that reads such lists.
+    if (const Result *r = find(results, kLongLists, benchcatalogue::kWideLists)) {
+        const auto counter = [r](const std::string &name) -> std::optional<double> {
+            const auto it = r->counters.find(name);
+            return it == r->counters.end() ? std::nullopt : std::optional<double>(it->second);
+        };
+        for (const char *menu : {"type", "debtor"}) {
+            const QString label = QString::fromLatin1(std::strcmp(menu, "type") == 0 ? "\"Тип\"" : "\"Должник\"");
+            for (const char *when : {"first", "again"}) {
+                const std::string stem = std::string(menu) + '_' + when;
+                target(QStringLiteral("%1 menu, 100,000 entries, opened %2").arg(label, QString::fromLatin1(when)),
+                       counter(stem + "_ms"), kMenuOpenMs, QStringLiteral(" ms"));
+                target(QStringLiteral("%1 menu opened %2: memory added").arg(label, QString::fromLatin1(when)),
+                       counter(stem + "_added_MB"), kMenuAddedMb, QStringLiteral(" MB"));
+            }
+        }
+        std::optional<double> over;
+        if (const auto wide = counter("peak_MB"), plain = counter("plain_peak_MB"); wide && plain)
+            over = *wide - *plain;
+        target(QStringLiteral("start with 100,000 types and debtors over 12 and 300 (%1 disks)")
+                   .arg(disksText(benchcatalogue::kWideDisks)),
+               over, kLongListsStartMb, QStringLiteral(" MB"));
+    } else {
+        target(QStringLiteral("filter menus with 100,000 entries"), std::nullopt, kMenuOpenMs, QStringLiteral(" ms"));
     }
 
     // What the catalogues hold and what the operations found in them.

@@ -36,6 +36,7 @@ inline constexpr const char *kTakeBack = "TakeBack";
 inline constexpr const char *kDeleteDisk = "DeleteDisk";
 inline constexpr const char *kPeakMemory = "PeakMemory";
 inline constexpr const char *kSteadyMemory = "SteadyMemory";
+inline constexpr const char *kLongLists = "LongLists";
 
 // One operation at one size over all passes.
 struct Result {

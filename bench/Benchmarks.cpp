@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -533,12 +534,11 @@ void peakMemory(benchmark::State &state, int disks)
     state.counters["before_refresh_MB"] = startMb;
 }
 
-QMap<QString, double> runChild(const QString &option, int disks, bool &ok)
+QMap<QString, double> runChildOn(const QString &option, const QString &folder, bool &ok)
 {
     QMap<QString, double> values;
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--%1=%2").arg(option, benchcatalogue::folder(g_catalogues, disks))});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--%1=%2").arg(option, folder)});
     ok = child.waitForFinished(1800000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     QTextStream out(child.readAllStandardOutput());
     while (!out.atEnd()) {
@@ -547,6 +547,40 @@ QMap<QString, double> runChild(const QString &option, int disks, bool &ok)
             values.insert(kv.at(0), kv.at(1).toDouble());
     }
     return values;
+}
+
+QMap<QString, double> runChild(const QString &option, int disks, bool &ok)
+{
+    return runChildOn(option, benchcatalogue::folder(g_catalogues, disks), ok);
+}
+
+// The filter submenus at 100,000 entries and the start with such lists, beside the start
+// of the plain catalogue of as many disks.
+void longLists(benchmark::State &state)
+{
+    QMap<QString, double> wide;
+    QMap<QString, double> plain;
+    for (auto _ : state) {
+        bool ok = false;
+        wide = runChildOn(QStringLiteral("long-lists-child"), benchcatalogue::wideFolder(g_catalogues), ok);
+        if (!ok || !wide.contains(QStringLiteral("debtor_again_ms"))) {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+        plain = runChildOn(QStringLiteral("long-lists-child"),
+                           benchcatalogue::folder(g_catalogues, benchcatalogue::kWideDisks), ok);
+        if (!ok || !plain.contains(QStringLiteral("peak_kB"))) {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+    }
+    for (auto it = wide.cbegin(); it != wide.cend(); ++it) {
+        if (it.key().endsWith(QLatin1String("_kB")))
+            state.counters[(it.key().chopped(3) + QStringLiteral("_MB")).toStdString()] = it.value() / 1024.0;
+        else
+            state.counters[it.key().toStdString()] = it.value();
+    }
+    state.counters["plain_peak_MB"] = plain.value(QStringLiteral("peak_kB")) / 1024.0;
 }
 
 void steadyMemory(benchmark::State &state, int disks)
@@ -564,6 +598,8 @@ void steadyMemory(benchmark::State &state, int disks)
     state.counters["last_MB"] = v.value(QStringLiteral("last_kB")) / 1024.0;
     state.counters["rss_MB"] = v.value(QStringLiteral("rss_kB")) / 1024.0;
 }
+
+qint64 statusKb(const char *key);
 
 qint64 statusKb(const char *key)
 {
@@ -634,6 +670,42 @@ int peakMemoryChild(int argc, char **argv, const QString &root)
     return 0;
 }
 
+// The program on the catalogue with 100,000 types and debtors: the peak of its start (two
+// refreshes), then each filter submenu opened as the user opens it, twice, with the time to
+// the menu on the screen and the memory it added.
+int longListsChild(int argc, char **argv, const QString &root)
+{
+    QApplication app(argc, argv);
+    ChildProgram child(root);
+    child.refresh();
+    child.refresh();
+    std::printf("peak_kB=%lld\n", statusKb("VmHWM"));
+    const std::pair<const char *, const char *> menus[] = {{"N38Menu", "type"}, {"N39Menu", "debtor"}};
+    for (const auto &[name, prefix] : menus) {
+        QMenu *menu = child.program.form1->findChild<QMenu *>(QString::fromLatin1(name));
+        if (!menu)
+            return 1;
+        for (const char *when : {"first", "again"}) {
+            const qint64 before = statusKb("VmRSS");
+            QElapsedTimer clock;
+            clock.start();
+            menu->popup(child.program.form1->geometry().center());
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+            std::printf("%s_%s_ms=%f\n", prefix, when, elapsed);
+            std::printf("%s_%s_added_kB=%lld\n", prefix, when, statusKb("VmRSS") - before);
+            qsizetype entries = menu->actions().size();
+            if (auto *list = menu->findChild<QListView *>())
+                entries = list->model()->rowCount();
+            std::printf("%s_entries=%lld\n", prefix, (long long)entries);
+            menu->close();
+            QApplication::processEvents();
+        }
+    }
+    return 0;
+}
+
 // --- the run ------------------------------------------------------------------------------
 
 // Every operation once per pass, its sizes one right after the other, and the passes one
@@ -701,6 +773,8 @@ void registerAll(const QList<int> &sizes)
     for (int n : sizes)
         RegisterBenchmark(named(benchtable::kSteadyMemory, n).c_str(), steadyMemory, n)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    RegisterBenchmark(named(benchtable::kLongLists, benchcatalogue::kWideLists).c_str(), longLists)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 QString option(int &argc, char **argv, const char *name)
@@ -729,6 +803,9 @@ int main(int argc, char **argv)
     const QString child = option(argc, argv, "peak-memory-child");
     if (!child.isEmpty())
         return peakMemoryChild(argc, argv, child);
+    const QString lists = option(argc, argv, "long-lists-child");
+    if (!lists.isEmpty())
+        return longListsChild(argc, argv, lists);
     const QString steady = option(argc, argv, "steady-memory-child");
     if (!steady.isEmpty())
         return steadyMemoryChild(argc, argv, steady);

@@ -2,7 +2,10 @@
 // benchmarks: code page 1251, CR LF, one record per disk, information on some of them.
 // The same N always gives the same bytes (a fixed seed and our own generator).
 //
-//   kelvaro_bench_catalogue [--reuse] <folder> <N>
+//   kelvaro_bench_catalogue [--reuse] [--wide-lists] <folder> <N>
+//
+// --wide-lists: Type.lst and Dolg.lst hold 100,000 distinct entries each, and the records
+// take their types and debtors from those.
 //
 // The catalogue is written into <folder>.part and renamed into place when complete, so a
 // folder that exists holds a whole catalogue. With --reuse, a folder whose stamp names this
@@ -151,13 +154,23 @@ QString dateText(const QDate &date)
 
 int main(int argc, char **argv)
 {
-    const bool reuse = argc == 4 && std::strcmp(argv[1], "--reuse") == 0;
-    if (argc != 3 && !reuse) {
-        std::fprintf(stderr, "usage: %s [--reuse] <folder> <number of disks>\n", argv[0]);
+    bool reuse = false, wide = false;
+    int first = 1;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        if (std::strcmp(argv[first], "--reuse") == 0)
+            reuse = true;
+        else if (std::strcmp(argv[first], "--wide-lists") == 0)
+            wide = true;
+        else
+            break;
+    }
+    if (argc - first != 2) {
+        std::fprintf(stderr, "usage: %s [--reuse] [--wide-lists] <folder> <number of disks>\n", argv[0]);
         return 1;
     }
-    const QString folder = QFile::decodeName(argv[argc - 2]);
-    const int n = std::atoi(argv[argc - 1]);
+    const QString folder = QFile::decodeName(argv[first]);
+    const int n = std::atoi(argv[first + 1]);
+    const QString version = benchcatalogue::kStampVersion + (wide ? QStringLiteral(" wide-lists") : QString());
     if (n <= 0) {
         std::fprintf(stderr, "the number of disks must be positive\n");
         return 1;
@@ -167,7 +180,7 @@ int main(int argc, char **argv)
         if (stamp.open(QIODevice::ReadOnly)) {
             const QByteArray line = stamp.readLine();
             const QByteArray expected =
-                QStringLiteral("%1 disks=%2 ").arg(benchcatalogue::kStampVersion).arg(n).toUtf8();
+                QStringLiteral("%1 disks=%2 ").arg(version).arg(n).toUtf8();
             if (line.startsWith(expected)) {
                 std::printf("reused %s", line.constData());
                 return 0;
@@ -184,7 +197,10 @@ int main(int argc, char **argv)
 
     Random random(0x4B656C7661726FULL ^ quint64(n));
     const QDate today = benchcatalogue::today();
-    const QStringList debtors = people(300, 3);
+    const QStringList debtors = people(wide ? benchcatalogue::kWideLists : 300, 3);
+    QStringList types = kTypes;
+    for (int i = 0; wide && types.size() < benchcatalogue::kWideLists; ++i)
+        types.append(QStringLiteral("%1 %2").arg(kTypes.at(i % kTypes.size())).arg(i / kTypes.size() + 1));
     const QStringList owners = people(200, 11);
 
     QStringList names;
@@ -200,7 +216,7 @@ int main(int argc, char **argv)
     int lent = 0, overdue = 0, others = 0, informed = 0;
     for (const QString &name : std::as_const(names)) {
         QByteArray record;
-        const QString type = random.pick(kTypes);
+        const QString type = random.pick(types);
         const bool isOthers = random.chance(30);
         if (isOthers) {
             ++others;
@@ -276,13 +292,13 @@ int main(int argc, char **argv)
     }
 
     if (!writeFile(part + QStringLiteral("/Base.lst"), listBytes(names))
-        || !writeFile(part + QStringLiteral("/Type.lst"), listBytes(kTypes))
+        || !writeFile(part + QStringLiteral("/Type.lst"), listBytes(types))
         || !writeFile(part + QStringLiteral("/Dolg.lst"), listBytes(debtors))
         || !writeFile(part + QStringLiteral("/KVH.lst"), listBytes(owners)))
         return 1;
 
     const QByteArray stamp = QStringLiteral("%1 disks=%2 others=%3 lent=%4 overdue=%5 informed=%6\n")
-                                 .arg(benchcatalogue::kStampVersion)
+                                 .arg(version)
                                  .arg(n).arg(others).arg(lent).arg(overdue).arg(informed)
                                  .toUtf8();
     if (!writeFile(part + u'/' + benchcatalogue::kStampFile, stamp))

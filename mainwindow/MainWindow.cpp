@@ -306,11 +306,11 @@ void TForm1::Rebuld1Click()
     // The lists are read now; the entries are made when a submenu opens. Qt scans a menu's
     // whole action list on every insertion, so making 100,000 entries at each refresh took
     // seconds nobody waited for.
-    // A file as the session read it shares the session's strings.
+    // Read over the lines last shown (or, the first time, the session's): unchanged lines
+    // are those strings again, an unchanged file that very list.
     const auto reread = [this](FilterMenu &menu, const QString &file, const QStringList &known) {
-        QStringList lines = m_services.catalogue.readListOrEmpty(file);
-        if (lines == known)
-            lines = known;
+        QStringList lines =
+            m_services.catalogue.reloadList(file, menu.lines.isEmpty() ? known : menu.lines).value_or(QStringList());
         if (lines != menu.lines) {
             menu.lines = std::move(lines);
             menu.built = false;

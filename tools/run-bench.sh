@@ -21,6 +21,9 @@ mkdir -p "$catalogues"
 for n in ${sizes//,/ }; do
   echo "Catalogue of $n disks: $("$bin/kelvaro_bench_catalogue" --reuse "$catalogues/disks-$n" "$n")"
 done
+# The long type and debtor lists: 1,000 disks with 100,000 of each, beside the plain 1,000.
+echo "Catalogue of 1000 disks: $("$bin/kelvaro_bench_catalogue" --reuse "$catalogues/disks-1000" 1000)"
+echo "Catalogue with long lists: $("$bin/kelvaro_bench_catalogue" --reuse --wide-lists "$catalogues/disks-1000-wide" 1000)"
 
 # Offscreen windows; UTF-8 file names; the dates of the catalogues are day.month.year.
 export QT_QPA_PLATFORM=offscreen
