@@ -88,6 +88,7 @@ const Row kRows[] = {
     {kWindowType, "Search window, type", true},
     {kWindowDebtor, "Search window, debtor", true},
     {kWindowInformation, "Search window, information", true},
+    {kWindowEvery, "Search window, every disk found (name \" \")", true},
     {kSelectInformed, "Selection + tooltip (information file)", true},
     {kSelectBare, "Selection + tooltip (no information)", true},
     {kAddDisk, "Add a disk (press to list updated)", true},
@@ -120,6 +121,7 @@ const Row kPressToShown[] = {
     {kTakeBack, "take back", true},
     {kDeleteDisk, "delete", true},
     {kWindowName, "name search", true},
+    {kWindowEvery, "search window, every disk found", true},
 };
 
 QString key(const char *op, int disks)
@@ -418,6 +420,7 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         counter(kSearchType, "found", "type");
         counter(kSearchDebtor, "found", "debtor");
         counter(kSearchInformation, "found", "information");
+        counter(kWindowEvery, "found", "every disk");
         if (!seen.isEmpty())
             facts += QStringLiteral("\n           ") + seen.join(QStringLiteral(", "));
         facts += u'\n';

@@ -28,6 +28,7 @@ inline constexpr const char *kWindowName = "SearchWindowName";
 inline constexpr const char *kWindowType = "SearchWindowType";
 inline constexpr const char *kWindowDebtor = "SearchWindowDebtor";
 inline constexpr const char *kWindowInformation = "SearchWindowInformation";
+inline constexpr const char *kWindowEvery = "SearchWindowEvery";
 inline constexpr const char *kSelectInformed = "SelectInformed";
 inline constexpr const char *kSelectBare = "SelectBare";
 inline constexpr const char *kAddDisk = "AddDisk";

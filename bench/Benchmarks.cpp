@@ -63,6 +63,7 @@ const QString kNameQuery = QStringLiteral("ёлки 77");
 const QString kTypeQuery = QStringLiteral("dvd-r");
 const QString kDebtorQuery = QStringLiteral("петров");
 const QString kInformationQuery = QStringLiteral("легенда кукушка");
+const QString kEveryNameQuery = QStringLiteral(" "); // every generated name has a space
 
 QString g_catalogues;
 int g_passes = 5;
@@ -751,6 +752,7 @@ void registerAll(const QList<int> &sizes)
         {benchtable::kWindowType, window(2, kTypeQuery), false},
         {benchtable::kWindowDebtor, window(3, kDebtorQuery), false},
         {benchtable::kWindowInformation, window(4, kInformationQuery), false},
+        {benchtable::kWindowEvery, window(1, kEveryNameQuery), false},
         {benchtable::kSelectInformed, [](benchmark::State &st, int n) { selection(st, n, true); }, false},
         {benchtable::kSelectBare, [](benchmark::State &st, int n) { selection(st, n, false); }, false},
         {benchtable::kAddDisk, [](benchmark::State &st, int n) { addDisk(st, n, true); }, false},

@@ -143,6 +143,19 @@ std::vector<DiskFacts> readFactsOf(const Catalogue &catalogue, const QStringList
     return facts;
 }
 
+// The facts of listed[at[k]] for every k, read by several threads.
+std::vector<DiskFacts> readFactsAt(const Catalogue &catalogue, const QStringList &listed,
+                                   const std::vector<qsizetype> &at)
+{
+    std::vector<DiskFacts> facts(at.size());
+    const qsizetype count = qsizetype(at.size());
+    readpool::forEachChunk(count, readpool::chunkSizeFor(count), [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype k = begin; k < end; ++k)
+            facts[size_t(k)] = readFacts(catalogue, listed.at(at[size_t(k)]));
+    });
+    return facts;
+}
+
 } // namespace
 
 Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates, const Hooks &hooks)
@@ -168,14 +181,39 @@ Outcome run(const Catalogue &catalogue, Mode mode, const Candidates &candidates,
         const lexfold::FoldedList keys = candidates.listedKeys.size() == candidates.listed.size()
                                              ? candidates.listedKeys
                                              : lexfold::FoldedList(candidates.listed);
+        // The records of the matches are read ahead on several threads: those of the next
+        // candidates that match the query as it stands. A match the block did not foresee (the
+        // query changed meanwhile), or a change the program made, reads a new block from there,
+        // so every record is read as it is when its turn comes.
+        const QStringList &listed = candidates.listed;
         const unsigned char *key = keys.first();
-        out.stopped = !eachCandidate(candidates.listed.size(), hooks, [&](qsizetype i) {
-            const bool match = matcher.matchesFolded(query(), key);
+        std::vector<qsizetype> aheadAt; // candidate i's facts are ahead[aheadAt[i - aheadFrom]]
+        std::vector<DiskFacts> ahead;
+        qsizetype aheadFrom = 0, aheadTo = 0;
+        quint64 readAt = 0;
+        out.stopped = !eachCandidate(listed.size(), hooks, [&](qsizetype i) {
+            const unsigned char *here = key;
             key = lexfold::FoldedList::next(key);
-            if (!match)
+            if (!matcher.matchesFolded(query(), here))
                 return;
-            const QString &name = candidates.listed.at(i);
-            const DiskFacts facts = readFacts(catalogue, name);
+            if (i >= aheadTo || PathResolver::changeCount() != readAt || aheadAt[size_t(i - aheadFrom)] < 0) {
+                aheadFrom = i;
+                aheadTo = std::min(listed.size(), i + kReadAhead);
+                readAt = PathResolver::changeCount();
+                aheadAt.assign(size_t(aheadTo - aheadFrom), -1);
+                std::vector<qsizetype> matches;
+                const QString now = query();
+                const unsigned char *k = here;
+                for (qsizetype j = aheadFrom; j < aheadTo; ++j, k = lexfold::FoldedList::next(k)) {
+                    if (matcher.matchesFolded(now, k)) {
+                        aheadAt[size_t(j - aheadFrom)] = qsizetype(matches.size());
+                        matches.push_back(j);
+                    }
+                }
+                ahead = readFactsAt(catalogue, listed, matches);
+            }
+            const QString &name = listed.at(i);
+            const DiskFacts &facts = ahead[size_t(aheadAt[size_t(i - aheadFrom)])];
             add(ResultRow{name, facts.type, facts.debtor, QString()});
             report(hooks, int(i));
         });

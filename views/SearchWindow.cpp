@@ -148,6 +148,20 @@ void TForm10::Button1Click()
     m_found = 0;
     m_model->clearRows();
     m_model->setHeaders(search::headers(information));
+    m_results.clear();
+    m_model->followRows([this](int row, int column) {
+        const search::ResultRow &r = m_results.at(row);
+        switch (column) {
+        case 0:
+            return r.disk;
+        case 1:
+            return r.type;
+        case 2:
+            return r.debtor;
+        default:
+            return r.found;
+        }
+    });
 
     search::Candidates candidates;
     candidates.listed = m_services.session.listedDisks();
@@ -160,25 +174,24 @@ void TForm10::Button1Click()
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(search::showsProgress(maximum));
 
-    QList<QStringList> pending;
+    // The table shows the rows found so far, not a copy of them.
     QElapsedTimer sinceFlush;
     sinceFlush.start();
-    const auto flush = [this, &pending, &sinceFlush] {
-        m_model->appendRows(pending);
-        pending.clear();
+    const auto flush = [this, &sinceFlush] {
+        m_model->rowsGrewTo(int(m_results.size()));
         sinceFlush.restart();
     };
 
     search::Hooks hooks;
     hooks.query = [this] { return ComboBox1->currentText(); };
     hooks.found = [&](const search::ResultRow &row) {
-        pending.append(row.cells(information));
+        m_results.append(row);
         if (!information && sinceFlush.elapsed() >= kFlushMs)
             flush();
     };
     hooks.progress = [this](int position) { ProgressBar1->setValue(position); };
-    hooks.step = [this, &self, &pending, &flush] {
-        if (!pending.isEmpty() && m_model->rowCount() == 0)
+    hooks.step = [this, &self, &flush] {
+        if (!m_results.isEmpty() && m_model->rowCount() == 0)
             flush(); // the first match shows at once
         QCoreApplication::processEvents();
         // The window may have been closed, or even destroyed, meanwhile.

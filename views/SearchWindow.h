@@ -63,6 +63,7 @@ private:
     bool m_searching = false;
     bool m_stop = false;
     int m_found = 0;
+    QList<search::ResultRow> m_results; // what the table shows, as the search found it
 
     QGroupBox *GroupBox1 = nullptr;
     QRadioButton *RadioButton[4] = {};

@@ -81,6 +81,23 @@ void GridModel::clearRows()
     endRemoveRows();
 }
 
+void GridModel::followRows(CellText text)
+{
+    clearRows();
+    m_rows.clear();
+    m_sourceCount = 0;
+    m_source = std::move(text);
+}
+
+void GridModel::rowsGrewTo(int count)
+{
+    if (!m_source || count <= m_sourceCount)
+        return;
+    beginInsertRows(QModelIndex(), m_sourceCount, count - 1);
+    m_sourceCount = count;
+    endInsertRows();
+}
+
 void GridModel::appendRows(const QList<QStringList> &rows)
 {
     if (rows.isEmpty())

@@ -28,6 +28,10 @@ public:
     using CellText = std::function<QString(int row, int column)>;
     void setRowSource(int count, CellText text);
     void clearRows();
+    // Empties the table and follows rows kept elsewhere that only grow at their end (a
+    // search's results): rowsGrewTo shows the first count of them, inserted below the last.
+    void followRows(CellText text);
+    void rowsGrewTo(int count);
     // Adds rows below the last one, in one insertion.
     void appendRows(const QList<QStringList> &rows);
 

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void manyCandidatesAsReadOneByOne_data();
     void manyCandidatesAsReadOneByOne();
     void typeSearchReadsARecordChangedDuringIt();
+    void nameSearchReadsMatchesAsTheyAreWhenReached_data();
+    void nameSearchReadsMatchesAsTheyAreWhenReached();
 
     void modesSetCaptionAndList();
     void unreadableListKeepsTheOldOne();
@@ -325,6 +327,62 @@ void TestSearch::typeSearchReadsARecordChangedDuringIt()
     for (qsizetype k : changed)
         expected << names.at(k);
     QCOMPARE(found, expected);
+}
+
+// The name search reads the records of its matches ahead; a record changed by a command run
+// from the search's events, and a match of a query typed meanwhile, are read as they are when
+// their candidate's turn comes.
+void TestSearch::nameSearchReadsMatchesAsTheyAreWhenReached_data()
+{
+    QTest::addColumn<bool>("changeRecords");
+    QTest::addColumn<bool>("changeQuery");
+    QTest::newRow("records change") << true << false;
+    QTest::newRow("query changes") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestSearch::nameSearchReadsMatchesAsTheyAreWhenReached()
+{
+    QFETCH(bool, changeRecords);
+    QFETCH(bool, changeQuery);
+    Fixture f;
+    QStringList names;
+    for (int i = 0; i < 9000; ++i) {
+        names << (i % 2 ? u"Альфа %1"_s : u"Бета %1"_s).arg(i);
+        f.writeLines(u"Disks/"_s + names.last() + u".dat"_s, {u"CD"_s});
+    }
+    Catalogue catalogue(f.root());
+    const QList<qsizetype> changed{1, 3, 2501, 4095, 4097, 8999};
+    const qsizetype queryChangesAfter = 3000;
+    QString query = u"альфа"_s;
+    qsizetype candidate = 0;
+    QStringList found, types;
+    search::Hooks hooks;
+    hooks.query = [&] { return query; };
+    hooks.found = [&](const search::ResultRow &r) {
+        found << r.disk;
+        types << r.type;
+    };
+    hooks.step = [&] {
+        // After candidate k the record of candidate k + 1 becomes a DVD.
+        if (changeRecords && changed.contains(candidate + 1))
+            catalogue.writeRecordLines(names.at(candidate + 1), {u"DVD"_s});
+        if (changeQuery && candidate == queryChangesAfter)
+            query = u"бета"_s;
+        ++candidate;
+        return true;
+    };
+    search::run(catalogue, Mode::Name, {names, names.size(), {}, {}}, hooks);
+    QStringList expectedFound, expectedTypes;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const bool beta = changeQuery && i > queryChangesAfter;
+        if ((i % 2 == 0) != beta)
+            continue;
+        expectedFound << names.at(i);
+        expectedTypes << (changeRecords && changed.contains(i) ? u"DVD"_s : u"CD"_s);
+    }
+    QCOMPARE(found, expectedFound);
+    QCOMPARE(types, expectedTypes);
 }
 
 void TestSearch::progressMaximum_data()
