@@ -5,12 +5,16 @@
 #include "ShortDate.h"
 #include "TextFile.h"
 
+#include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
@@ -20,6 +24,13 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     // a miss asks the case-blind lookup, which lists the folder at most once per scan.
     const PathResolver::ReadRun run;
     const QString folder = catalogue.path(kDisksFolder) + u'/';
+    // The records are opened relative to the open folder: the kernel walks the folder's own
+    // path once per scan instead of once per record.
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto closeFolder = qScopeGuard([folderFd] {
+        if (folderFd >= 0)
+            ::close(folderFd);
+    });
 
     // Debtors, dates, owners and types repeat from row to row: each distinct text is kept
     // once for the whole scan, so the tables hold a few hundred strings instead of one per
@@ -76,7 +87,14 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
         std::vector<Counted> counted;
         for (qsizetype i = begin; i < end; ++i) {
             const QString fileName = Catalogue::recordFileName(names.at(i));
-            std::optional<QByteArray> bytes = textfile::readBytes(folder + fileName);
+            std::optional<QByteArray> bytes;
+            if (folderFd >= 0) {
+                textfile::FileRead read = textfile::readFileAt(folderFd, QFile::encodeName(fileName).constData());
+                if (read.isRead())
+                    bytes = std::move(read.bytes);
+            } else {
+                bytes = textfile::readBytes(folder + fileName);
+            }
             if (!bytes) {
                 const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
                 if (onDisk != folder + fileName)

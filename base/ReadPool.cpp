@@ -11,7 +11,25 @@
 namespace readpool {
 namespace {
 
-constexpr int kMostThreads = 16;
+constexpr int kMostThreads = 64;
+
+std::atomic<int> g_limit{kDefaultThreads};
+
+// The processors this process may run on.
+int processorCount()
+{
+    static const int count = [] {
+        int n = 0;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (::sched_getaffinity(0, sizeof set, &set) == 0)
+            n = CPU_COUNT(&set);
+        if (n <= 0)
+            n = int(std::thread::hardware_concurrency());
+        return std::clamp(n, 1, kMostThreads);
+    }();
+    return count;
+}
 
 thread_local bool t_inPass = false;
 
@@ -91,7 +109,7 @@ private:
 
 Pool &pool()
 {
-    static Pool p(threadCount() - 1);
+    static Pool p(processorCount() - 1);
     return p;
 }
 
@@ -99,17 +117,12 @@ Pool &pool()
 
 int threadCount()
 {
-    static const int count = [] {
-        int n = 0;
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (::sched_getaffinity(0, sizeof set, &set) == 0)
-            n = CPU_COUNT(&set);
-        if (n <= 0)
-            n = int(std::thread::hardware_concurrency());
-        return std::clamp(n, 1, kMostThreads);
-    }();
-    return count;
+    return std::clamp(g_limit.load(std::memory_order_relaxed), 1, processorCount());
+}
+
+void limitThreads(int most)
+{
+    g_limit.store(std::max(1, most), std::memory_order_relaxed);
 }
 
 qsizetype chunkCount(qsizetype count, qsizetype chunkSize)
@@ -146,7 +159,7 @@ void forEachChunk(qsizetype count, qsizetype chunkSize,
             one(c);
     };
     Pool &p = pool();
-    const int helpers = int(std::min<qsizetype>(p.helpers(), chunks - 1));
+    const int helpers = int(std::min<qsizetype>(std::min(p.helpers(), threadCount() - 1), chunks - 1));
     t_inPass = true;
     p.run(helpers, drain);
     t_inPass = false;

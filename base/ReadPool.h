@@ -10,8 +10,17 @@
 namespace readpool {
 
 // How many threads a pass uses, the calling one included: the processors this process may
-// run on, at most 16 (beyond that the kernel's path look-ups in one folder gain nothing).
+// run on, at most kDefaultThreads unless limitThreads said otherwise.
 int threadCount();
+
+// The most threads a pass uses. Measured on 15 processors (the benchmark's thread rows): the
+// kernel's look-ups in one folder and the one table of open files that every thread of the
+// process shares stop the reads from gaining beyond this, while each further thread only adds
+// the time it spends waiting for that table.
+constexpr int kDefaultThreads = 8;
+
+// Sets that most, from 1 to the processors there are (the benchmark compares the counts).
+void limitThreads(int most);
 
 // The chunks [0, chunkSize), [chunkSize, 2 chunkSize), ... covering [0, count).
 qsizetype chunkCount(qsizetype count, qsizetype chunkSize);

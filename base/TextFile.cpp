@@ -166,24 +166,25 @@ std::optional<QByteArray> joinLines(const QStringList &lines)
     return out;
 }
 
-FileRead readFile(const QString &path)
+namespace {
+
+// What a failed open says: a name that is not there (or cannot be, too long for the file
+// system) is simply missing.
+FileRead openFailed(int error)
 {
     FileRead result;
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do {
-        // Without O_NONBLOCK a FIFO would hold the program until someone writes into it.
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int error = errno;
-        // A name too long for the file system cannot exist: it is simply not there.
-        if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
-            return result;
-        result.outcome = FileRead::Outcome::Failed;
-        result.reason = statusdetail::systemErrorText(error);
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
         return result;
-    }
+    result.outcome = FileRead::Outcome::Failed;
+    result.reason = statusdetail::systemErrorText(error);
+    return result;
+}
+
+// Reads the open file fd from where it stands: a regular file of at most kMaxFileSize bytes
+// only. Closes fd.
+FileRead readOpenFile(int fd)
+{
+    FileRead result;
     const auto fail = [&](const QString &reason) {
         ::close(fd);
         result.outcome = FileRead::Outcome::Failed;
@@ -218,6 +219,63 @@ FileRead readFile(const QString &path)
         result.bytes.append(chunk, qsizetype(n));
     }
     ::close(fd);
+    result.outcome = FileRead::Outcome::Read;
+    return result;
+}
+
+} // namespace
+
+FileRead readFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        // Without O_NONBLOCK a FIFO would hold the program until someone writes into it.
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return openFailed(errno);
+    return readOpenFile(fd);
+}
+
+FileRead readFileAt(int folderFd, const char *name)
+{
+    int fd;
+    do {
+        fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return openFailed(errno);
+
+    // A read at an offset works only on what can seek: a FIFO, a socket or a terminal gives
+    // ESPIPE, a folder EISDIR, and nothing waits, since the file was opened without blocking.
+    char buffer[16384];
+    qsizetype got = 0;
+    FileRead result;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer + got, sizeof buffer - size_t(got), got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            result.outcome = FileRead::Outcome::Failed;
+            result.reason = error == ESPIPE || error == EAGAIN || error == EINVAL
+                                ? notRegularReason()
+                                : statusdetail::systemErrorText(error);
+            return result;
+        }
+        if (n == 0)
+            break;
+        got += n;
+        if (got == qsizetype(sizeof buffer)) {
+            // As much as the buffer holds: a large file, or a device that never ends. The
+            // reads at an offset left the file's own position at its start.
+            return readOpenFile(fd);
+        }
+    }
+    ::close(fd);
+    result.bytes = got > 0 ? QByteArray(buffer, got) : QByteArray(""); // empty data, not none
     result.outcome = FileRead::Outcome::Read;
     return result;
 }

@@ -43,6 +43,13 @@ struct FileRead {
 // read only when it is a regular file of at most kMaxFileSize bytes.
 FileRead readFile(const QString &path);
 
+// The same for a file named relative to an open folder (a record in Disks), with four
+// system calls for a small file: open, two reads from its start (the second finds the
+// end), close. No stat: the reads refuse what is not a regular file (a folder, a FIFO, a
+// terminal); a file that fills the first read (a large one, or an endless device) is
+// checked as readFile checks it before it is read on.
+FileRead readFileAt(int folderFd, const char *name);
+
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<QByteArray> readBytes(const QString &path);
 

@@ -33,17 +33,31 @@ double Result::median() const
     return medianOf(passes);
 }
 
-std::optional<double> medianRatio(const Result &a, const Result &b)
+namespace {
+
+std::optional<double> ratioOfPasses(bool failed, const std::vector<double> &a, const std::vector<double> &b)
 {
-    if (a.failed || b.failed || a.passes.empty() || a.passes.size() != b.passes.size())
+    if (failed || a.empty() || a.size() != b.size())
         return std::nullopt;
     std::vector<double> ratios;
-    for (size_t i = 0; i < a.passes.size(); ++i) {
-        if (b.passes[i] <= 0)
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (b[i] <= 0)
             return std::nullopt;
-        ratios.push_back(a.passes[i] / b.passes[i]);
+        ratios.push_back(a[i] / b[i]);
     }
     return medianOf(ratios);
+}
+
+} // namespace
+
+std::optional<double> medianRatio(const Result &a, const Result &b)
+{
+    return ratioOfPasses(a.failed || b.failed, a.passes, b.passes);
+}
+
+std::optional<double> medianCpuRatio(const Result &a, const Result &b)
+{
+    return ratioOfPasses(a.failed || b.failed, a.cpuPasses, b.cpuPasses);
 }
 
 void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
@@ -59,6 +73,7 @@ void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
             continue;
         }
         r.passes.push_back(run.GetAdjustedRealTime()); // every benchmark reports in milliseconds
+        r.cpuPasses.push_back(run.GetAdjustedCPUTime());
         r.counters.clear();
         for (const auto &[name, counter] : run.counters)
             r.counters[name] = counter.value;
@@ -97,7 +112,8 @@ const Row kRows[] = {
     {kDeleteDisk, "Delete (press to list updated)", true},
 };
 
-constexpr double kScanOverFloor = 1.5;
+constexpr double kScanOverFloor = 0.5;     // wall time, against one thread reading in list order
+constexpr double kScanCpuOverFloor = 1.3;  // processor time of all threads, against the same
 constexpr double kRefreshOverFloor = 3.0;
 // From this size on the refresh reads in parallel enough to beat reading one file after another.
 constexpr double kRefreshOverFloorLarge = 0.5;
@@ -339,6 +355,19 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         target(QStringLiteral("base scan / floor at %1").arg(disksText(n)), ratio(kBaseScan, n),
                kScanOverFloor, QStringLiteral(" x"));
     }
+    const auto cpuRatio = [&](const char *op, int n) -> std::optional<double> {
+        const Result *a = find(results, op, n);
+        const Result *f = find(results, kFloor, n);
+        if (!a || !f)
+            return std::nullopt;
+        return medianCpuRatio(*a, *f);
+    };
+    for (int n : sizes) {
+        if (n < kRatioFromDisks)
+            continue;
+        target(QStringLiteral("base scan processor time / floor's at %1").arg(disksText(n)), cpuRatio(kBaseScan, n),
+               kScanCpuOverFloor, QStringLiteral(" x"));
+    }
     for (int n : sizes) {
         if (n < kRatioFromDisks)
             continue;
@@ -373,6 +402,32 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
             grown = r->counters.at("last_MB") / r->counters.at("first_MB");
         target(QStringLiteral("peak after 100 / after 1 refresh at %1").arg(disksText(n)), grown, kSteadyGrowth,
                QStringLiteral(" x"));
+    }
+
+    // The base scan by the number of threads, at the largest size: what the default rests on.
+    QString threadsText, threadsMd;
+    if (const Result *floorBig = find(results, kFloor, big)) {
+        TextGrid threads;
+        const QStringList head{QStringLiteral("Base scan at %1 on").arg(disksText(big)), QStringLiteral("wall"),
+                               QStringLiteral("/ floor"), QStringLiteral("processor"), QStringLiteral("/ floor's")};
+        threads.add(head);
+        threads.rule();
+        threadsMd = markdownRow(head) + markdownRow({QStringLiteral("---"), QStringLiteral("---:"), QStringLiteral("---:"),
+                                                      QStringLiteral("---:"), QStringLiteral("---:")});
+        for (int t : kThreadCounts) {
+            const std::string name = std::string(kBaseScanThreads) + std::to_string(t);
+            const Result *r = find(results, name.c_str(), big);
+            if (!r)
+                continue;
+            const QStringList cells{
+                QStringLiteral("%1 thread%2%3").arg(t).arg(t == 1 ? QString() : QStringLiteral("s"))
+                    .arg(t == readpool::kDefaultThreads ? QStringLiteral(" (the default)") : QString()),
+                ms(r->median()), QString::number(medianRatio(*r, *floorBig).value_or(0), 'f', 2),
+                ms(medianOf(r->cpuPasses)), QString::number(medianCpuRatio(*r, *floorBig).value_or(0), 'f', 2)};
+            threads.add(cells);
+            threadsMd += markdownRow(cells);
+        }
+        threadsText = threads.render();
     }
 
     // The filter submenus with 100,000 entries each, and the start that reads such lists.
@@ -436,12 +491,12 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
     table.text = QStringLiteral("\nKelvaro benchmark: wall time per operation, median of %1 passes, warm page "
                                 "cache;\nratios: the median over the passes of the ratio within each pass\n")
                      .arg(passes)
-                 + cores + u'\n' + grid.render() + u'\n' + targets.render() + u'\n'
+                 + cores + u'\n' + grid.render() + u'\n' + targets.render() + u'\n' + threadsText + u'\n'
                  + QStringLiteral("Catalogues (%1):\n").arg(cataloguesFolder) + facts + u'\n'
                  + (table.allMet ? QStringLiteral("All targets met.\n")
                                  : QStringLiteral("Some targets MISSED.\n"));
     table.markdown = cores + u'\n' + table.markdown;
-    table.markdown += u'\n' + mdTargets + u'\n' + QStringLiteral("```\n") + facts + QStringLiteral("```\n");
+    table.markdown += u'\n' + mdTargets + u'\n' + threadsMd + u'\n' + QStringLiteral("```\n") + facts + QStringLiteral("```\n");
     return table;
 }
 

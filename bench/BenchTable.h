@@ -38,10 +38,14 @@ inline constexpr const char *kDeleteDisk = "DeleteDisk";
 inline constexpr const char *kPeakMemory = "PeakMemory";
 inline constexpr const char *kSteadyMemory = "SteadyMemory";
 inline constexpr const char *kLongLists = "LongLists";
+// "BaseScanThreads<T>/<disks>": the base scan with the pool limited to T threads.
+inline constexpr const char *kBaseScanThreads = "BaseScanThreads";
+inline const int kThreadCounts[] = {1, 2, 4, 6, 8, 10, 12, 15};
 
 // One operation at one size over all passes.
 struct Result {
     std::vector<double> passes; // milliseconds per operation, one figure per pass, in order
+    std::vector<double> cpuPasses; // processor time of the whole process, the same way
     bool failed = false;        // in any pass
     std::string error;
     std::map<std::string, double> counters; // of the last pass
@@ -51,6 +55,8 @@ struct Result {
 // The median over the passes of a's time divided by b's in the same pass; none when either
 // failed or they ran in different numbers of passes.
 std::optional<double> medianRatio(const Result &a, const Result &b);
+// The same for their processor times.
+std::optional<double> medianCpuRatio(const Result &a, const Result &b);
 
 // Shows the runs on the console and keeps every pass of each operation.
 class CollectingReporter : public benchmark::ConsoleReporter {

@@ -16,6 +16,7 @@
 #include "Heap.h"
 #include "MainWindow.h"
 #include "Program.h"
+#include "ReadPool.h"
 #include "RecordingPorts.h"
 #include "ServicesKit.h"
 #include "Search.h"
@@ -760,13 +761,27 @@ void registerAll(const QList<int> &sizes)
         {benchtable::kGive, [](benchmark::State &st, int n) { giveAndTakeBack(st, n, true); }, false},
         {benchtable::kTakeBack, [](benchmark::State &st, int n) { giveAndTakeBack(st, n, false); }, false},
     };
+    const int largest = sizes.isEmpty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
     for (int pass = 0; pass < g_passes; ++pass) {
         for (const Operation &op : operations) {
             for (int n : sizes) {
                 Benchmark *b = RegisterBenchmark(named(op.name, n).c_str(),
                                                  [run = op.run, n](benchmark::State &st) { run(st, n); });
                 op.cold ? cold(b) : timed(b);
+                // The processor time of every thread, for the ratio of the scan to the floor.
+                if (std::strcmp(op.name, benchtable::kBaseScan) == 0 || std::strcmp(op.name, benchtable::kFloor) == 0)
+                    b->MeasureProcessCPUTime();
             }
+        }
+        for (int threads : benchtable::kThreadCounts) {
+            const std::string name = std::string(benchtable::kBaseScanThreads) + std::to_string(threads);
+            Benchmark *b = RegisterBenchmark(named(name.c_str(), largest).c_str(), [threads, largest](benchmark::State &st) {
+                readpool::limitThreads(threads);
+                baseScan(st, largest);
+                readpool::limitThreads(readpool::kDefaultThreads);
+            });
+            timed(b);
+            b->MeasureProcessCPUTime();
         }
     }
     for (int n : sizes)

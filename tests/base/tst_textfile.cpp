@@ -65,6 +65,8 @@ private Q_SLOTS:
 
     void oddFilesNeverBlockNorFill_data();
     void oddFilesNeverBlockNorFill();
+    void readAtFolderGivesTheWholeFile_data();
+    void readAtFolderGivesTheWholeFile();
     void missingAndUnreadableAreTold();
 
     void appendAddsLinesOnly();
@@ -399,6 +401,17 @@ void TestTextFile::oddFilesNeverBlockNorFill()
     QVERIFY2(read.reason.contains(reason), qPrintable(read.reason));
     QVERIFY(read.bytes.isEmpty());
 
+    // Read relative to the open folder, without a stat, it is refused for the same reason.
+    const int folder = ::open(QFile::encodeName(f.path(u"Disks"_s)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    QVERIFY2(finishesInChild([&] { return textfile::readFileAt(folder, "x.dat").failed(); }),
+             "the read at the folder blocked or did not fail");
+    const textfile::FileRead at = textfile::readFileAt(folder, "x.dat");
+    ::close(folder);
+    QVERIFY(at.failed());
+    QVERIFY2(at.reason.contains(reason), qPrintable(at.reason));
+    QVERIFY(at.bytes.isEmpty());
+
     // A whole rewrite never puts a file in its place.
     const Status s = textfile::writeBytesAtomic(p, QByteArray("CD\r\n"));
     QCOMPARE(s.kind(), Status::Kind::WriteFailed);
@@ -408,6 +421,39 @@ void TestTextFile::oddFilesNeverBlockNorFill()
     QCOMPARE(filesIn(f.path(u"Disks"_s)).size(), kind == u"folder"_s ? 0 : 1);
     if (writer >= 0)
         ::close(writer);
+}
+
+// A file read relative to its folder gives what a read by its path gives, whatever its size
+// against the one buffer the first reads fill.
+void TestTextFile::readAtFolderGivesTheWholeFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one byte") << 1;
+    QTest::newRow("a record") << 300;
+    QTest::newRow("a byte short of the buffer") << 16383;
+    QTest::newRow("the buffer") << 16384;
+    QTest::newRow("a byte past it") << 16385;
+    QTest::newRow("many buffers") << 100001;
+}
+
+void TestTextFile::readAtFolderGivesTheWholeFile()
+{
+    QFETCH(int, size);
+    Fixture f;
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 26);
+    f.writeBytes(u"Disks/x.dat"_s, bytes);
+    const int folder = ::open(QFile::encodeName(f.path(u"Disks"_s)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    const textfile::FileRead read = textfile::readFileAt(folder, "x.dat");
+    const textfile::FileRead missing = textfile::readFileAt(folder, "y.dat");
+    ::close(folder);
+    QCOMPARE(read.outcome, textfile::FileRead::Outcome::Read);
+    QCOMPARE(read.bytes, bytes);
+    QVERIFY(!read.bytes.isNull()); // an empty file is empty data, not none
+    QCOMPARE(missing.outcome, textfile::FileRead::Outcome::Missing);
 }
 
 void TestTextFile::missingAndUnreadableAreTold()
