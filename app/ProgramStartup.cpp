@@ -12,6 +12,7 @@
 #include "FadeIn.h"
 #include "GiveDialog.h"
 #include "GradientProgressBar.h"
+#include "Heap.h"
 #include "HistoryWindow.h"
 #include "InformationWindow.h"
 #include "MainWindow.h"
@@ -166,8 +167,9 @@ bool Program::runStartup()
         m_terminating = true;
     else
         showSplashModally(form9);
-    delete form9;
+    delete form9; // with its player and the intro's last frame
     form9 = nullptr;
+    heap::giveBackFreeMemory();
 
     if (m_quitRequests && m_quitRequests->requested())
         return false; // the rest of the first refresh is not needed for an ending program

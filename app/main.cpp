@@ -18,6 +18,11 @@
 int main(int argc, char *argv[])
 {
     heap::keepLargeBlocksApart();
+    // Nothing here draws through OpenGL (the intro's frames are plain pictures): without a GL
+    // integration no graphics context is made for the media layer, which a machine without a
+    // graphics processor renders in software (some 80 MB) or shows black.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     // The application title. No display name: on X11 Qt would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));

@@ -10,4 +10,9 @@ void keepLargeBlocksApart()
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
+void giveBackFreeMemory()
+{
+    malloc_trim(0);
+}
+
 } // namespace heap

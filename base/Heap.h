@@ -9,4 +9,8 @@ namespace heap {
 // holes that no later refresh fills: the resident memory then grows refresh after refresh.
 void keepLargeBlocksApart();
 
+// Hands the heap's free pages back to the system (after the splash, its player and the
+// intro's frames are gone: memory the rest of the run would only hold unused).
+void giveBackFreeMemory();
+
 } // namespace heap

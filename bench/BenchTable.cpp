@@ -119,8 +119,9 @@ constexpr double kRefreshOverFloor = 3.0;
 constexpr double kRefreshOverFloorLarge = 0.5;
 constexpr int kLargeFromDisks = 100000;
 constexpr double kGrowthSlack = 1.2; // 12 x time for 10 x the disks
-constexpr double kPeakMb = 150.0;           // at 100,000 disks
-constexpr double kPeakMillionMb = 400.0;    // at 1,000,000 disks
+constexpr double kPeakSmallMb = 100.0;      // a start with the intro, below 100,000 disks
+constexpr double kPeakMb = 120.0;           // at 100,000 disks
+constexpr double kPeakMillionMb = 350.0;    // at 1,000,000 disks
 constexpr double kSteadyGrowth = 1.10;      // peak after 100 refreshes over the peak after one
 constexpr double kPressToShownMs = 500.0;   // at 100,000 disks
 constexpr int kPressToShownDisks = 100000;
@@ -386,12 +387,16 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
                      QStringLiteral("see table"), QStringLiteral("<= %1 x").arg(growthBound),
                      QString()});
     for (int n : sizes) {
-        if (n != kPressToShownDisks && n != 1000000 && n != big)
-            continue;
-        const double limit = n >= 1000000 ? kPeakMillionMb : kPeakMb;
+        const double limit = n >= 1000000 ? kPeakMillionMb : n >= kPressToShownDisks ? kPeakMb : kPeakSmallMb;
         const Result *r = find(results, kPeakMemory, n);
-        target(QStringLiteral("peak memory at %1").arg(disksText(n)),
-               r ? std::optional<double>(r->counters.at("peak_MB")) : std::nullopt, limit, QStringLiteral(" MB"));
+        const auto counter = [r](const char *name) -> std::optional<double> {
+            if (!r || !r->counters.count(name))
+                return std::nullopt;
+            return r->counters.at(name);
+        };
+        target(QStringLiteral("peak memory at %1").arg(disksText(n)), counter("peak_MB"), limit, QStringLiteral(" MB"));
+        target(QStringLiteral("media players left after the start at %1").arg(disksText(n)),
+               counter("players_after_start"), 0, QString());
     }
     for (int n : sizes) {
         if (n < kLargeFromDisks)

@@ -36,6 +36,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMap>
+#include <QMediaPlayer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -530,6 +531,12 @@ void peakMemory(benchmark::State &state, int disks)
                 peakMb = kv.at(1).toDouble() / 1024.0;
             else if (kv.at(0) == QStringLiteral("start_kB"))
                 startMb = kv.at(1).toDouble() / 1024.0;
+            else if (kv.at(0) == QStringLiteral("started_peak_kB"))
+                state.counters["started_peak_MB"] = kv.at(1).toDouble() / 1024.0;
+            else if (kv.at(0) == QStringLiteral("started_rss_kB"))
+                state.counters["started_rss_MB"] = kv.at(1).toDouble() / 1024.0;
+            else if (kv.at(0) == QStringLiteral("players_after_start"))
+                state.counters["players_after_start"] = kv.at(1).toDouble();
         }
     }
     state.counters["peak_MB"] = peakMb;
@@ -661,12 +668,32 @@ int steadyMemoryChild(int argc, char **argv, const QString &root)
     return 0;
 }
 
+// The media players still alive: the splash's and the logo clip's (which lets its player go
+// once it holds its frames).
+int livePlayers()
+{
+    int players = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        players += int(w->findChildren<QMediaPlayer *>().size());
+    return players;
+}
+
 int peakMemoryChild(int argc, char **argv, const QString &root)
 {
     QApplication app(argc, argv);
     ChildProgram child(root);
     std::printf("start_kB=%lld\n", statusKb("VmHWM"));
+    // The first refresh is the real start: the splash with the intro, the start-up work.
     child.refresh();
+    std::printf("started_peak_kB=%lld\n", statusKb("VmHWM"));
+    // The logo clip decodes its frames in a moment and lets its player go.
+    QElapsedTimer logo;
+    logo.start();
+    while (livePlayers() > 0 && logo.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    std::printf("players_after_start=%d\n", livePlayers());
+    std::printf("started_rss_kB=%lld\n", statusKb("VmRSS"));
     child.refresh();
     std::printf("peak_kB=%lld\n", statusKb("VmHWM"));
     return 0;

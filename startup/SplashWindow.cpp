@@ -15,7 +15,11 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace {
 
@@ -52,11 +56,26 @@ TForm9::TForm9(Services &services, QWidget *parent)
 
     MediaPlayer1 = new QMediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    m_video = new QVideoWidget(ui->VideoPlace);
+    // The frames are drawn as plain pictures, as the main window's logo clip draws its own:
+    // no video surface, so no graphics context (which a machine without a graphics processor
+    // renders in software, or shows black), and nothing of it outlives the splash.
+    m_video = new QLabel(ui->VideoPlace);
     m_video->setObjectName(QStringLiteral("Video"));
     m_video->setGeometry(ui->VideoPlace->rect());
     m_video->setAccessibleName(QStringLiteral("Заставка"));
-    MediaPlayer1->setVideoOutput(m_video);
+    m_video->setAlignment(Qt::AlignCenter);
+    m_frames = new QVideoSink(this);
+    MediaPlayer1->setVideoSink(m_frames);
+    connect(m_frames, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        if (!frame.isValid())
+            return;
+        const QImage image = frame.toImage();
+        if (image.isNull())
+            return;
+        // Scaled to the place, keeping the frame's proportions, as a video output shows it.
+        m_video->setPixmap(QPixmap::fromImage(
+            image.scaled(m_video->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    });
 
     Timer1 = makeTimer(this, QStringLiteral("Timer1"), m_timings.progressTick, false);
     Timer2 = makeTimer(this, QStringLiteral("Timer2"), m_timings.fallbackClose, true);

@@ -15,7 +15,7 @@ struct Services;
 class GradientProgressBar;
 class QLabel;
 class QTimer;
-class QVideoWidget;
+class QVideoSink;
 class StartupWork;
 
 namespace Ui {
@@ -95,7 +95,8 @@ private:
     QStringList m_otherVideoFiles;
 
     QMediaPlayer *MediaPlayer1 = nullptr;
-    QVideoWidget *m_video = nullptr;
+    QLabel *m_video = nullptr;       // the intro's frames
+    QVideoSink *m_frames = nullptr;
     GradientProgressBar *m_bar = nullptr;
     QLabel *Image1 = nullptr;
     QTimer *Timer1 = nullptr;

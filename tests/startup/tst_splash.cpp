@@ -233,6 +233,14 @@ void TestSplash::realIntroPlaysToItsEnd()
     QTRY_VERIFY_WITH_TIMEOUT(r.splash->progressBar()->position() > 0, 10000);
     QCOMPARE(r.splash->progressBar()->maximum(), length + 30);
 
+    // The frames are drawn as pictures in the intro's place: the disc shows in its middle,
+    // with no graphics context behind it.
+    auto *video = r.splash->findChild<QLabel *>(u"Video"_s);
+    QVERIFY(video);
+    QTRY_VERIFY_WITH_TIMEOUT(!video->pixmap().isNull(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(qGray(video->grab().toImage().pixel(video->width() / 2 - 20, video->height() / 2 - 20)) > 60,
+                             10000);
+
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 15000);
     QVERIFY(!r.splash->fallbackMode());
     QTRY_VERIFY_WITH_TIMEOUT(!r.splash->isVisible(), 5000);
