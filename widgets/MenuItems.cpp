@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QListView>
 #include <QMenu>
 #include <QStyle>
@@ -33,6 +34,26 @@ public:
 
 private:
     const QStringList m_captions;
+};
+
+// When the menu opens, its list takes the keyboard with the first row current, as a menu's
+// first item is: arrows move in the list and Enter or Return chooses the row.
+class ListFocus : public QObject {
+public:
+    ListFocus(QMenu *menu, QListView *list) : QObject(list), m_list(list) { menu->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (!m_list->currentIndex().isValid() && m_list->model()->rowCount() > 0)
+                m_list->setCurrentIndex(m_list->model()->index(0, 0));
+            m_list->setFocus(Qt::PopupFocusReason);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListView *m_list;
 };
 
 } // namespace
@@ -95,6 +116,7 @@ QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStrin
     });
     if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
         QObject::connect(list, &QAbstractItemView::clicked, list, &QAbstractItemView::activated);
+    new ListFocus(menu, list);
     auto *holder = new QWidgetAction(menu);
     holder->setDefaultWidget(list);
     menu->addAction(holder);

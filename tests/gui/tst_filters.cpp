@@ -2,6 +2,7 @@
 #include "Filters.h"
 #include "ProgramHarness.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -300,8 +301,13 @@ private Q_SLOTS:
         const QModelIndex index = rows->index(chosen, 0);
         list->scrollTo(index);
         if (byKeyboard) {
-            list->setCurrentIndex(index);
-            QTest::keyClick(list, Qt::Key_Return);
+            // The open menu's list has the keyboard, its first row current: the keys go to it.
+            QTRY_COMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(list->currentIndex().row(), 0);
+            for (int row = 0; row < chosen; ++row)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(list->currentIndex(), index);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else {
             const QPoint at = list->visualRect(index).center();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
