@@ -442,7 +442,7 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
             return it == r->counters.end() ? std::nullopt : std::optional<double>(it->second);
         };
         for (const char *menu : {"type", "debtor"}) {
-            const QString label = QString::fromLatin1(std::strcmp(menu, "type") == 0 ? "\"Тип\"" : "\"Должник\"");
+            const QString label = std::strcmp(menu, "type") == 0 ? QStringLiteral("\"Тип\"") : QStringLiteral("\"Должник\"");
             for (const char *when : {"first", "again"}) {
                 const std::string stem = std::string(menu) + '_' + when;
                 target(QStringLiteral("%1 menu, 100,000 entries, opened %2").arg(label, QString::fromLatin1(when)),

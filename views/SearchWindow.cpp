@@ -33,6 +33,8 @@ constexpr Mode kModes[4] = {Mode::Name, Mode::Type, Mode::Debtor, Mode::Informat
 // Rows found while events go through reach the table at most this often, so a search
 // with 100,000 matches does not lay the table out 100,000 times.
 constexpr qint64 kFlushMs = 100;
+// How often a search lets events through.
+constexpr qint64 kEventsMs = 5;
 
 } // namespace
 
@@ -189,13 +191,32 @@ void TForm10::Button1Click()
         if (!information && sinceFlush.elapsed() >= kFlushMs)
             flush();
     };
-    hooks.progress = [this](int position) { ProgressBar1->setValue(position); };
-    hooks.step = [this, &self, &flush] {
+    // The bar moves where events go through; the information search lets none through, so
+    // there each position is drawn at once.
+    int position = -1;
+    hooks.progress = [this, information, &position](int at) {
+        if (information)
+            ProgressBar1->setValue(at);
+        else
+            position = at;
+    };
+    // Events go through after the first candidate and then every few milliseconds, not after
+    // every one: letting them through costs more than matching a name, and what the user
+    // typed or pressed meanwhile still counts from the next candidate on.
+    QElapsedTimer sinceEvents;
+    hooks.step = [this, &self, &flush, &position, &sinceEvents] {
         if (!m_results.isEmpty() && m_model->rowCount() == 0)
             flush(); // the first match shows at once
+        if (sinceEvents.isValid() && sinceEvents.elapsed() < kEventsMs)
+            return true;
+        if (position >= 0)
+            ProgressBar1->setValue(position);
         QCoreApplication::processEvents();
         // The window may have been closed, or even destroyed, meanwhile.
-        return self && !m_stop;
+        if (!self)
+            return false;
+        sinceEvents.start();
+        return !m_stop;
     };
 
     const search::Outcome outcome = search::run(m_services.catalogue, current, candidates, hooks);
