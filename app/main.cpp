@@ -3,6 +3,7 @@
 #include "EventSoundPlayer.h"
 #include "Heap.h"
 #include "MainWindow.h"
+#include "Options.h"
 #include "Program.h"
 #include "QtPorts.h"
 #include "CatalogueSession.h"
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
     font.setPixelSize(11);
     QApplication::setFont(font);
 
-    Catalogue catalogue(QDir::currentPath());
+    Catalogue catalogue(QDir::currentPath(), options::recordDates(QDir::currentPath()));
     MessageBoxPrompts prompts;
     EventSoundPlayer sounds(catalogue);
     ProcessLauncher launcher;

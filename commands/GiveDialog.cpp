@@ -55,6 +55,8 @@ void TForm3::giveCommand()
     m_services.playEventSound(EventSound::Click);
     if (!m_hub || m_services.session.currentDisk().isEmpty())
         return;
+    // The catalogue may have moved to a folder with dates of its own since the last showing.
+    DateTimePicker->setDisplayFormat(m_services.session.catalogue().dates().format());
     // Asked again while open, the dialog turns to the disk the user now asks to give.
     if (isVisible())
         takeCurrentDisk();

@@ -8,6 +8,7 @@
 //   --no-open      do not open the page
 #include "Catalogue.h"
 #include "CatalogueExport.h"
+#include "Options.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +74,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const Catalogue catalogue(QDir::currentPath());
+    // The dates as the catalogue writes them, not as this machine's locale would.
+    const Catalogue catalogue(QDir::currentPath(), options::recordDates(QDir::currentPath()));
     const QDate today = QDate::currentDate();
     const QList<catalogueexport::Row> rows = catalogueexport::collect(catalogue, today, disk);
     if (oneDisk && rows.isEmpty()) {

@@ -62,10 +62,10 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.texts(),
                  (QStringList{u"Петров должен вернуть диск Чужая игра"_s,
                               u"Иванов должен вернуть диск Сегодня"_s,
-                              overdueLoans({{u"Сидоров"_s, u"Кривая дата"_s, u"01.12.2026"_s, u"к Новому году"_s}},
-                                           h.clock.date, h.catalogue.dates())
-                                  .value(0)
-                                  .text()}));
+                              unreadableDatesText(
+                                  overdueLoans({{u"Сидоров"_s, u"Кривая дата"_s, u"01.12.2026"_s, u"к Новому году"_s}},
+                                               h.clock.date, h.catalogue.dates()),
+                                  h.clock.date, h.catalogue.dates())}));
         QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
         QCOMPARE(h.prompts.shown[0].title, QString());
         QCOMPARE(h.prompts.shown[0].buttons, PromptButtons::Ok);
@@ -115,6 +115,52 @@ private Q_SLOTS:
         QCOMPARE(debtorRows, (QList<int>{2, 2}));
         QCOMPARE(othersRows, (QList<int>{1, 1}));
         QCOMPARE(othersDebtor, (QStringList{u"Петров"_s, u"Петров"_s}));
+    }
+
+    // Dates that cannot be read stand one box a refresh, however many disks hold them, and
+    // the loans that can be read are still checked.
+    void unreadableDatesShowOneBox_data()
+    {
+        QTest::addColumn<int>("badDisks");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("one") << 1 << u"у 1 диска,"_s << 1;
+        QTest::newRow("three") << 3 << u"у 3 дисков,"_s << 3;
+        QTest::newRow("more than are listed") << 12 << u"у 12 дисков,"_s << 10;
+        QTest::newRow("twenty-one") << 21 << u"у 21 диска,"_s << 10;
+    }
+    void unreadableDatesShowOneBox()
+    {
+        QFETCH(int, badDisks);
+        QFETCH(QString, count);
+        QFETCH(int, listed);
+        ProgramHarness h;
+        QStringList names{u"Просрочен"_s};
+        h.fixture.writeLines(u"Disks/Просрочен.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Анна"_s, u"20.12.2026"_s});
+        for (int i = 1; i <= badDisks; ++i) {
+            const QString name = u"Диск %1"_s.arg(i);
+            names.append(name);
+            // What an English locale wrote.
+            h.fixture.writeLines(u"Disks/"_s + name + u".dat"_s, {u"CD"_s, u"1 Dec 2026"_s, u"Иванов"_s, u"%1 Dec 2026"_s.arg(i)});
+        }
+        h.fixture.writeLines(u"Base.lst"_s, names);
+        h.start(true);
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            if (refresh == 1) {
+                h.prompts.shown.clear();
+                h.main().refresh();
+            }
+            QCOMPARE(h.prompts.shown.size(), 2);
+            QCOMPARE(h.prompts.shown[0].text, u"Анна должен вернуть диск Просрочен"_s);
+            const Prompt &box = h.prompts.shown[1];
+            QCOMPARE(box.icon, PromptIcon::Warning);
+            QCOMPARE(box.title, u"Kelvaro"_s);
+            QVERIFY2(box.text.contains(count), qPrintable(box.text));
+            QVERIFY(box.text.contains(u"«Диск 1»: «1 Dec 2026»"_s));
+            QCOMPARE(box.text.count(u"Dec 2026»"_s), listed);
+            QCOMPARE(box.text.contains(u"и ещё %1."_s.arg(badDisks - listed)), badDisks > listed);
+            QVERIFY(box.text.contains(u"21.12.2026 (сегодня)"_s));
+        }
     }
 
     void overdueCheckOffWarnsNothing()
