@@ -28,6 +28,7 @@ TForm3::TForm3(Services &services, QWidget *parent)
     ComboBox1 = ui->ComboBox1;
     Button1 = ui->Button1;
     Button2 = ui->Button2;
+    windowkit::escapePresses(this, Button2);
     DateTimePicker->setDisplayFormat(m_services.session.catalogue().dates().format());
     DateTimePicker->setDate(m_services.clock.today());
     skinimage::forwardClicks(ui->Label5, CheckBox1);

@@ -371,7 +371,7 @@ private Q_SLOTS:
         QTest::newRow("Rebuld1") << u"Rebuld1"_s << u"Rebuld"_s << u""_s << false;
         QTest::newRow("N30") << u"N30"_s << u"Звуковые схемы"_s << u""_s << false;
         QTest::newRow("N6") << u"N6"_s << u"Плагины"_s << u""_s << false;
-        QTest::newRow("N10") << u"N10"_s << u"Выход"_s << u""_s << true;
+        QTest::newRow("N10") << u"N10"_s << u"Выход"_s << u"Ctrl+Q"_s << true;
         QTest::newRow("N15") << u"N15"_s << u"Отдать"_s << u""_s << true;
         QTest::newRow("N29") << u"N29"_s << u"Удалить"_s << u""_s << true;
     }

@@ -1,6 +1,7 @@
 // Every keyboard shortcut of the main menu reaches its command.
 #include "ProgramHarness.h"
 
+#include <QAbstractButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,85 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.texts(), QStringList{question});
         QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
         QCOMPARE(h.fixture.bytes(u"Disks/Своя.dat"_s), Fixture::crlf({u"CD"_s}));
+    }
+
+    // Esc does in each secondary window what its close or cancel button does, the same sounds
+    // included; a window without such a button closes as by its title bar.
+    void escapeDoesWhatTheCloseButtonDoes_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button"); // empty: the window has none
+        QTest::newRow("add own") << u"Form2"_s << u"Button2"_s;
+        QTest::newRow("give") << u"Form3"_s << u"Button2"_s;
+        QTest::newRow("history") << u"Form4"_s << u"Button1"_s;
+        QTest::newRow("debtors") << u"Form5"_s << u"Button1"_s;
+        QTest::newRow("others' disks") << u"Form6"_s << u"Button1"_s;
+        QTest::newRow("add another's") << u"Form7"_s << u"Button2"_s;
+        QTest::newRow("transparency") << u"Form8"_s << QString();
+        QTest::newRow("search") << u"Form10"_s << u"Button2"_s;
+        QTest::newRow("information") << u"Form11"_s << u"Button2"_s;
+        QTest::newRow("skins") << u"Form12"_s << QString();
+        QTest::newRow("about") << u"Form13"_s << u"Button1"_s;
+        QTest::newRow("edit") << u"Form14"_s << u"Button4"_s;
+        QTest::newRow("debug") << u"Form15"_s << QString();
+    }
+
+    void escapeDoesWhatTheCloseButtonDoes()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QList<int> sounds[2];
+        for (int byEscape = 0; byEscape < 2; ++byEscape) {
+            ProgramHarness h;
+            h.fixture.writeLines(u"Base.lst"_s, {u"Своя"_s});
+            h.fixture.writeLines(u"Disks/Своя.dat"_s, {u"CD"_s});
+            h.start();
+            QVERIFY(h.main().selectInList(u"Своя"_s));
+            QWidget *w = topLevel(window);
+            QVERIFY(w);
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            h.clearLog();
+            if (byEscape) {
+                QTest::keyClick(w, Qt::Key_Escape);
+            } else if (button.isEmpty()) {
+                w->close();
+            } else {
+                auto *b = w->findChild<QAbstractButton *>(button);
+                QVERIFY(b);
+                b->click();
+            }
+            QVERIFY2(!w->isVisible(), byEscape ? "Esc" : "button");
+            QVERIFY(h.main().isVisible());
+            QVERIFY(h.prompts.shown.isEmpty());
+            sounds[byEscape] = h.sounds.played;
+        }
+        QCOMPARE(sounds[1], sounds[0]);
+    }
+
+    void ctrlQExits()
+    {
+        ProgramHarness h;
+        h.fixture.writeBytes(u"Base.lst"_s, "A\nB");
+        h.start();
+        h.main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.main()));
+        h.clearLog();
+        QTest::keySequence(&h.main(), QKeySequence(u"Ctrl+Q"_s));
+        QVERIFY(!h.main().isVisible());
+        QCOMPARE(h.sounds.played.value(0), int(EventSound::Click));
+        // The close handling ran: the list was saved.
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray("A\r\nB\r\n"));
+    }
+
+private:
+    static QWidget *topLevel(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name)
+                return w;
+        return nullptr;
     }
 };
 
