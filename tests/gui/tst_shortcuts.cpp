@@ -1,7 +1,13 @@
 // Every keyboard shortcut of the main menu reaches its command.
 #include "ProgramHarness.h"
 
+#include "Handbook.h"
+
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -144,6 +150,70 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played.value(0), int(EventSound::Click));
         // The close handling ran: the list was saved.
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray("A\r\nB\r\n"));
+    }
+
+    // F1 anywhere asks the launcher to open the handbook shipped beside the program.
+    void f1OpensTheHandbook_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main") << u"Form1"_s;
+        QTest::newRow("give") << u"Form3"_s;
+        QTest::newRow("debtors") << u"Form5"_s;
+        QTest::newRow("search") << u"Form10"_s;
+        QTest::newRow("information") << u"Form11"_s;
+        QTest::newRow("about") << u"Form13"_s;
+        QTest::newRow("edit") << u"Form14"_s;
+    }
+
+    void f1OpensTheHandbook()
+    {
+        QFETCH(QString, window);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Своя"_s});
+        h.fixture.writeLines(u"Disks/Своя.dat"_s, {u"CD"_s});
+        h.start();
+        QVERIFY(h.main().selectInList(u"Своя"_s));
+        QWidget *w = topLevel(window);
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        h.clearLog();
+        h.launcher.opened.clear();
+
+        QTest::keyClick(w, Qt::Key_F1);
+        const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(u"help/index.html"_s);
+        QCOMPARE(h.launcher.opened, QStringList{page});
+        QVERIFY(h.prompts.shown.isEmpty());
+        QVERIFY(w->isVisible());
+        // The page that opens is the handbook, in Russian.
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(u"<html lang=\"ru\">"_s));
+        QVERIFY(text.contains(u"Отдать диск"_s));
+    }
+
+    void missingHandbookSaysSo()
+    {
+        ProgramHarness h;
+        h.start();
+        h.clearLog();
+        QTemporaryDir elsewhere;
+        QCOMPARE(handbook::indexPath(elsewhere.path()), QString());
+        handbook::open(h.services, elsewhere.path());
+        QVERIFY(h.launcher.opened.isEmpty());
+        QCOMPARE(h.prompts.shown.size(), 1);
+        QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
+        QVERIFY(h.prompts.shown[0].text.startsWith(u"Справка не найдена"_s));
+
+        // An installation: <prefix>/bin and <prefix>/share/kelvaro/help.
+        QVERIFY(QDir(elsewhere.path()).mkpath(u"bin"_s));
+        QVERIFY(QDir(elsewhere.path()).mkpath(u"share/kelvaro/help"_s));
+        QFile page(elsewhere.filePath(u"share/kelvaro/help/index.html"_s));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        QCOMPARE(handbook::indexPath(elsewhere.filePath(u"bin"_s)), QFileInfo(page).absoluteFilePath());
     }
 
 private:
