@@ -12,14 +12,15 @@ for f in ./usr/bin/kelvaro ./usr/bin/kelvaro-desktop \
          ./usr/share/icons/hicolor/scalable/apps/kelvaro.svg \
          ./usr/share/icons/hicolor/48x48/apps/kelvaro.png \
          ./usr/share/man/man1/kelvaro.1.gz ./usr/share/doc/kelvaro/copyright \
-         ./usr/share/doc/kelvaro/changelog.gz ./usr/share/kelvaro/demo/Base.lst; do
+         ./usr/share/doc/kelvaro/changelog.gz ./usr/share/kelvaro/demo/Base.lst \
+         ./usr/share/kelvaro/help/index.html; do
   grep -qx -- "$f" <<<"$contents" || { echo "package lacks $f"; exit 1; }
 done
 grep -q '^\./usr/lib/kelvaro/liblexfold\.so\.1' <<<"$contents" || { echo "package lacks liblexfold"; exit 1; }
 # Nothing outside /usr.
 if grep -v '^\./$' <<<"$contents" | grep -qv '^\./usr/'; then echo "files outside /usr"; exit 1; fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 gstreamer1.0-plugins-good fonts-dejavu-core qt6-translations-l10n; do
+for d in libqt6widgets6 gstreamer1.0-plugins-good fonts-dejavu-core qt6-translations-l10n adwaita-icon-theme; do
   grep -q "$d" <<<"$depends" || { echo "Depends lacks $d: $depends"; exit 1; }
 done
 echo "package holds every file"
