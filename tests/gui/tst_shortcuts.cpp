@@ -137,19 +137,36 @@ private Q_SLOTS:
         QCOMPARE(sounds[1], sounds[0]);
     }
 
+    // Ctrl+Q is "Выход", and goes with it where a switch or Options.dat hides or greys it out.
+    void ctrlQExits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("plain") << QStringList() << QByteArray() << true;
+        QTest::newRow("-hideexit") << QStringList{u"-hideexit"_s} << QByteArray() << false;
+        QTest::newRow("Exit=Disable") << QStringList() << QByteArray("Exit=Disable\r\n") << false;
+    }
+
     void ctrlQExits()
     {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, options);
+        QFETCH(bool, exits);
         ProgramHarness h;
+        h.arguments = arguments;
         h.fixture.writeBytes(u"Base.lst"_s, "A\nB");
+        if (!options.isEmpty())
+            h.fixture.writeBytes(u"Options.dat"_s, options);
         h.start();
         h.main().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&h.main()));
         h.clearLog();
         QTest::keySequence(&h.main(), QKeySequence(u"Ctrl+Q"_s));
-        QVERIFY(!h.main().isVisible());
-        QCOMPARE(h.sounds.played.value(0), int(EventSound::Click));
+        QCOMPARE(h.main().isVisible(), !exits);
+        QCOMPARE(h.sounds.played.value(0, -1), exits ? int(EventSound::Click) : -1);
         // The close handling ran: the list was saved.
-        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray("A\r\nB\r\n"));
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), exits ? QByteArray("A\r\nB\r\n") : QByteArray("A\nB"));
     }
 
     // F1 anywhere asks the launcher to open the handbook shipped beside the program.
