@@ -135,7 +135,8 @@ QString unreadableDatesText(const QList<OverdueWarning> &warnings, const QDate &
     text += lines.join(u'\n');
     if (count > kListed)
         text += QStringLiteral("\nи ещё %1.").arg(count - kListed);
-    text += QStringLiteral("\n\nДаты записей читаются в таком виде: %1 (сегодня). Проверьте записи этих дисков.")
+    text += QStringLiteral("\n\nДаты записей читаются в таком виде: %1 (сегодня). Проверьте записи этих дисков "
+                           "или задайте их формат строкой DateFormat= в Options.dat (справка: F1).")
                 .arg(dates.toText(today));
     return text;
 }
