@@ -48,7 +48,7 @@ void MainWindowExtensions::loadSoundThemes(const std::function<void()> &betweenE
     QMenu *N30 = menu("N30");
     if (!N30)
         return;
-    const QStringList themes = soundtheme::list(m_services.catalogue);
+    const QStringList themes = soundtheme::list(m_services.catalogue, m_services.package.soundFolder());
     extensionmenus::fillThemeMenu(N30, themes, [this](const QString &theme) { Button2Click(theme); });
     if (betweenEntries)
         for (qsizetype i = 0; i < themes.size(); ++i)
@@ -111,7 +111,8 @@ SoundTheme MainWindowExtensions::theme() const
 
 void MainWindowExtensions::Button2Click(const QString &theme)
 {
-    const SoundTheme chosen = soundtheme::switched(m_services.catalogue, this->theme(), theme);
+    const SoundTheme chosen =
+        soundtheme::switched(m_services.catalogue, this->theme(), theme, m_services.package.soundFolder());
     m_theme = chosen;
     if (m_player)
         m_player->setTheme(chosen);
