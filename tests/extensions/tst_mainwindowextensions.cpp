@@ -79,6 +79,7 @@ private Q_SLOTS:
     void nothingWithoutThemesOrPlugins();
     void refusedPluginSaysSoInABox();
     void shippedDescriptorsAfterOwn();
+    void shippedThemesInTheMenu();
 };
 
 void TestMainWindowExtensions::menusAfterStart()
@@ -274,6 +275,25 @@ void TestMainWindowExtensions::shippedDescriptorsAfterOwn()
     QCOMPARE(h.prompts.shown.size(), 1);
     QVERIFY(h.prompts.shown.at(0).text.contains(QStringLiteral("--output /tmp")));
     QVERIFY(h.prompts.shown.at(0).text.contains(QStringLiteral("«export.KVP»")));
+}
+
+// "Звуковые схемы" lists the catalogue's themes, then the package's; a shipped one chosen is
+// written to the catalogue's Theme.dat with the extension of its files.
+void TestMainWindowExtensions::shippedThemesInTheMenu()
+{
+    ProgramHarness h;
+    h.services.package.data = h.fixture.path(QStringLiteral("package"));
+    h.fixture.writeBytes(QStringLiteral("package/Sound/Classic/Click.wav"), "x");
+    h.fixture.writeBytes(QStringLiteral("package/Sound/Modern/Cancel.ogg"), "x");
+    h.fixture.writeBytes(QStringLiteral("Sound/Mine/Click.mp3"), "x");
+    h.fixture.writeLines(QStringLiteral("Sound/Theme.dat"), {QStringLiteral("Mine"), QStringLiteral(".mp3")});
+    h.start();
+    QMenu *n30 = menuOf(h, "N30");
+    QVERIFY(n30->menuAction()->isVisible());
+    QCOMPARE(texts(n30), (QStringList{QStringLiteral("Mine"), QStringLiteral("Classic"), QStringLiteral("Modern")}));
+    n30->actions().last()->trigger();
+    QCOMPARE(h.fixture.bytes(QStringLiteral("Sound/Theme.dat")), QByteArray("Modern\r\n.ogg\r\n"));
+    QVERIFY(h.prompts.shown.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowExtensions)
