@@ -124,6 +124,7 @@ void MainWindowExtensions::Button6Click(const QString &command)
     PluginEntry entry;
     entry.command = command;
     entry.source.folder = m_services.catalogue.path(kPluginsFolder);
+    entry.source.within = m_services.catalogue.root();
     Button6Click(entry);
 }
 

@@ -137,8 +137,8 @@ PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags, con
             const QString twin = shippedNamed(name);
             const QStringList shippedCommands =
                 twin.isEmpty() ? QStringList() : commandsOf(LoadPluginDescriptorIn(shipped.path(), twin));
-            take(scan, LoadPluginDescriptor(catalogue, name), {name, folder.path(), QString()}, shippedCommands,
-                 shipped.path());
+            take(scan, LoadPluginDescriptor(catalogue, name), {name, folder.path(), catalogue.root(), QString()},
+                 shippedCommands, shipped.path());
             if (betweenEntries)
                 betweenEntries();
         }
@@ -148,8 +148,8 @@ PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags, con
             });
             if (shadowed)
                 continue;
-            take(scan, LoadPluginDescriptorIn(shipped.path(), name), {name, shipped.path(), QString()}, {},
-                 QString());
+            take(scan, LoadPluginDescriptorIn(shipped.path(), name), {name, shipped.path(), QString(), QString()},
+                 {}, QString());
             if (betweenEntries)
                 betweenEntries();
         }

@@ -20,6 +20,9 @@ enum class PluginPlace { DiskContext, Plugins, Main, DiskMenu, WindowMenu, Optio
 struct PluginSource {
     QString descriptor; // the descriptor's file name, as listed
     QString folder;     // absolute: the catalogue's Plugins or the package's plug-in folder
+    // The catalogue's folder, which its Plugins must itself lie in (a copied catalogue's
+    // Plugins may be a link to anywhere); empty for the package's folder.
+    QString within;
     // The package's plug-in folder, for a command of a catalogue descriptor that a shipped
     // descriptor of the same name holds too: there its program is looked for when the
     // catalogue's Plugins has none (a copied demo brings the descriptor, not the program).

@@ -51,10 +51,10 @@ Outcome startConfined(Launcher &launcher, const Catalogue &catalogue, const Plug
     if (!source.shippedFolder.isEmpty() && !QFileInfo::exists(c.program)) {
         const Command shipped = resolveIn(source.shippedFolder, command);
         if (QFileInfo::exists(shipped.program))
-            return startConfined(launcher, catalogue, {source.descriptor, source.shippedFolder, QString()}, command,
-                                 extra);
+            return startConfined(launcher, catalogue, {source.descriptor, source.shippedFolder, QString(), QString()},
+                                 command, extra);
     }
-    Outcome outcome = confine(source.folder, c.program);
+    Outcome outcome = confine(source.folder, c.program, source.within);
     if (outcome && !launcher.startProgram(outcome.program, c.arguments + extra, catalogue.root()))
         outcome.refusal = Refusal::StartFailed;
     if (!outcome)
@@ -64,7 +64,7 @@ Outcome startConfined(Launcher &launcher, const Catalogue &catalogue, const Plug
 
 PluginSource catalogueSource(const Catalogue &catalogue)
 {
-    return {QString(), catalogue.path(kPluginsFolder), QString()};
+    return {QString(), catalogue.path(kPluginsFolder), catalogue.root(), QString()};
 }
 
 } // namespace
@@ -88,7 +88,7 @@ Command resolve(const Catalogue &catalogue, const QString &command)
     return resolveIn(catalogue.path(kPluginsFolder), command);
 }
 
-Outcome confine(const QString &folder, const QString &program)
+Outcome confine(const QString &folder, const QString &program, const QString &within)
 {
     const QFileInfo info(program);
     const QString real = info.canonicalFilePath();
@@ -97,6 +97,12 @@ Outcome confine(const QString &folder, const QString &program)
     const QString home = QFileInfo(folder).canonicalFilePath();
     if (home.isEmpty() || !real.startsWith(home + u'/'))
         return {Refusal::Outside, real};
+    // A catalogue's Plugins that is a link out of the catalogue leads outside just the same.
+    if (!within.isEmpty()) {
+        const QString top = QFileInfo(within).canonicalFilePath();
+        if (top.isEmpty() || !home.startsWith(top + u'/'))
+            return {Refusal::Outside, real};
+    }
     const QFileInfo target(real);
     if (target.isDir())
         return {Refusal::Folder, real};
@@ -132,7 +138,7 @@ Outcome launchFolderPlugin(Launcher &launcher, const Catalogue &catalogue, const
 {
     const QString folder = catalogue.path(kPluginsFolder);
     const QString path = PathResolver(folder).resolve(item + QStringLiteral("/run"));
-    Outcome outcome = confine(folder, path);
+    Outcome outcome = confine(folder, path, catalogue.root());
     if (outcome.refusal == Refusal::NotExecutable || outcome.refusal == Refusal::Folder) {
         // Not a program: a page, a document or a folder, for the desktop's opener.
         outcome.refusal = launcher.openPath(outcome.program) ? Refusal::None : Refusal::StartFailed;

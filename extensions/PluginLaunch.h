@@ -43,8 +43,8 @@ struct Outcome {
 };
 
 // The program's real path (`..` and links resolved) when it is a program file inside folder
-// (itself resolved the same way); otherwise why not.
-Outcome confine(const QString &folder, const QString &program);
+// (itself resolved the same way, and when within is given lying inside within); otherwise why not.
+Outcome confine(const QString &folder, const QString &program, const QString &within = QString());
 
 // A descriptor entry: the command, then the current disk's name, type and debtor as three
 // arguments of their own, exactly as they stand.

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void shippedProgramOfAShippedCommand_data();
     void shippedProgramOfAShippedCommand();
     void refusalNamesDescriptorAndCommand();
+    void pluginsLinkedOutOfTheCatalogue();
 };
 
 void TestPluginLaunch::resolve_data()
@@ -332,7 +333,7 @@ void TestPluginLaunch::shippedProgramOfAShippedCommand()
         writeProgram(fx.path(QStringLiteral("catalogue/Plugins/Export/kelvaro-export")));
     QVERIFY(QDir().mkpath(fx.path(QStringLiteral("catalogue/Plugins"))));
     const Catalogue catalogue(fx.path(QStringLiteral("catalogue")));
-    PluginSource source{QStringLiteral("Export.kvp"), catalogue.path(kPluginsFolder),
+    PluginSource source{QStringLiteral("Export.kvp"), catalogue.path(kPluginsFolder), catalogue.root(),
                         shippedCommand ? package : QString()};
     RecordingLauncher launcher;
     const pluginlaunch::Outcome outcome = pluginlaunch::launchEntry(
@@ -370,6 +371,35 @@ void TestPluginLaunch::refusalNamesDescriptorAndCommand()
         reasons.append(pluginlaunch::refusalText(QStringLiteral("a.kvp"), QStringLiteral("a"), {r, QString()}));
     reasons.removeDuplicates();
     QCOMPARE(reasons.size(), 6);
+}
+
+// A copied catalogue whose Plugins is itself a link to a folder of programs elsewhere starts
+// none of them, by a descriptor's command or as a folder plug-in.
+void TestPluginLaunch::pluginsLinkedOutOfTheCatalogue()
+{
+    Fixture fx;
+    writeProgram(fx.path(QStringLiteral("system/tool")));
+    writeProgram(fx.path(QStringLiteral("system/Tools/run")));
+    QVERIFY(QDir().mkpath(fx.path(QStringLiteral("catalogue"))));
+    link(fx.path(QStringLiteral("system")), fx.path(QStringLiteral("catalogue/Plugins")));
+    const Catalogue catalogue(fx.path(QStringLiteral("catalogue")));
+    RecordingLauncher launcher;
+    QCOMPARE(int(pluginlaunch::autoLaunch(launcher, catalogue, QStringLiteral("tool")).refusal),
+             int(pluginlaunch::Refusal::Outside));
+    QCOMPARE(int(pluginlaunch::launchEntry(launcher, catalogue, QStringLiteral("tool"), QString(), QString(), QString())
+                     .refusal),
+             int(pluginlaunch::Refusal::Outside));
+    QCOMPARE(int(pluginlaunch::launchFolderPlugin(launcher, catalogue, QStringLiteral("Tools")).refusal),
+             int(pluginlaunch::Refusal::Outside));
+    QVERIFY(launcher.started.isEmpty());
+    QVERIFY(launcher.opened.isEmpty());
+
+    // A folder inside the catalogue linked as Plugins is the catalogue's own.
+    QVERIFY(QFile::remove(fx.path(QStringLiteral("catalogue/Plugins"))));
+    writeProgram(fx.path(QStringLiteral("catalogue/kept/tool")));
+    link(fx.path(QStringLiteral("catalogue/kept")), fx.path(QStringLiteral("catalogue/Plugins")));
+    QVERIFY(pluginlaunch::autoLaunch(launcher, Catalogue(fx.path(QStringLiteral("catalogue"))), QStringLiteral("tool")));
+    QCOMPARE(launcher.started.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPluginLaunch)
