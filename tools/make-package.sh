@@ -30,6 +30,8 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
   echo "dpkg-buildpackage failed; the whole log: $work/build.log" >&2
   exit 1
 }
+# The copy has done its work (a compiler cache keys on the path, not on the files kept).
+rm -rf "$src"
 deb="$build/kelvaro_${version}_${arch}.deb"
 mv "$work/kelvaro_${version}_${arch}.deb" "$deb"
 changes="$work/kelvaro_${version}_${arch}.changes"
