@@ -44,16 +44,21 @@ for program in "$root"/files/usr/bin/*; do
     || fail "the manual page of $name is not its own"
 done
 
-# The programs find the private library by their run path, with no ldconfig run.
-for program in kelvaro kelvaro-export; do
-  bin="$root/files/usr/bin/$program"
-  [ -f "$bin" ] || continue
+# Every program (in /usr/bin and the plug-ins under /usr/lib/kelvaro) finds its libraries,
+# the private one by its run path with no ldconfig run, and is hardened.
+programs=$(find "$root/files/usr/bin" "$root/files/usr/lib/kelvaro" -type f -perm -u+x ! -name '*.so*')
+[ -n "$programs" ] || fail "no program in the package"
+for bin in $programs; do
+  readelf -h "$bin" >/dev/null 2>&1 || continue   # a script
+  program=${bin#"$root/files"}
   ldd_out=$(ldd "$bin")
   ! grep -q 'not found' <<<"$ldd_out" || { echo "$ldd_out"; fail "$program misses a library"; }
   taken=$(sed -n 's/^[[:space:]]*liblexfold\.so\.1 => \([^ ]*\) .*/\1/p' <<<"$ldd_out")
-  [ -n "$taken" ] && [ "$(realpath "$taken")" = "$(realpath "$root/files/usr/lib/kelvaro/liblexfold.so.1")" ] \
-    || { echo "$ldd_out"; fail "$program does not take the packaged liblexfold"; }
-  # Hardened: position independent, relocations read-only and bound at start.
+  if [ -n "$taken" ] || [ "$program" = /usr/bin/kelvaro ]; then
+    [ -n "$taken" ] && [ "$(realpath "$taken")" = "$(realpath "$root/files/usr/lib/kelvaro/liblexfold.so.1")" ] \
+      || { echo "$ldd_out"; fail "$program does not take the packaged liblexfold"; }
+  fi
+  # Position independent, relocations read-only and bound at start.
   readelf -h "$bin" | grep -q 'Type: *DYN' || fail "$program is not position independent"
   readelf -d "$bin" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "$program is not linked with -z now"
   readelf -lW "$bin" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
