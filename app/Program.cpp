@@ -9,6 +9,7 @@
 #include "EditDiskWindow.h"
 #include "EventSoundPlayer.h"
 #include "GiveDialog.h"
+#include "Handbook.h"
 #include "HistoryWindow.h"
 #include "Hub.h"
 #include "InformationWindow.h"
@@ -129,8 +130,10 @@ Program::Program(Services &services) : m_services(services)
 
     for (QWidget *window : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,
                                                             form8, form9, form10, form11, form12, form13,
-                                                            form14, form15})
+                                                            form14, form15}) {
         a11y::describeWindow(window);
+        handbook::openOnF1(window, services);
+    }
 
     m_hub = std::make_unique<ProgramHub>(*this, services);
     Hub *hub = m_hub.get();

@@ -129,7 +129,11 @@ bool Program::runStartup()
     h.svClose = [this] { mainStart->SvClose(); };
     // The tables draw their header rows themselves, from creation on.
     h.readOptions = [this] {
+        const QString before = m_services.catalogue.root();
         options.load(m_services.catalogue);
+        // A RootDir folder's records are written in the dates its own Options.dat names.
+        if (m_services.catalogue.root() != before)
+            m_services.catalogue.setDates(options::recordDates(m_services.catalogue.root()));
         mainStart->applyOptions([this](int limit) { form1->setMaxHintStrings(limit); });
         if (options.noBlend()) {
             for (QWidget *w : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,

@@ -23,13 +23,15 @@ inline const QString kDisksFolder = QStringLiteral("Disks");
 class Catalogue {
 public:
     // Dates in the records are written and read in `dates`.
-    explicit Catalogue(const QString &rootDir, const ShortDate &dates = ShortDate::ofLocale());
+    explicit Catalogue(const QString &rootDir, const ShortDate &dates = ShortDate());
 
     ~Catalogue();
 
     QString root() const { return m_resolver.root(); }
     void setRoot(const QString &rootDir) { m_resolver.setRoot(rootDir); }
     const ShortDate &dates() const { return m_dates; }
+    // A catalogue moved to another folder takes that folder's date format.
+    void setDates(const ShortDate &dates) { m_dates = dates; }
 
     // Absolute path of a file of the data folder, whatever the case of its name on disk.
     QString path(const QString &relative) const { return m_resolver.resolve(relative); }
@@ -40,6 +42,8 @@ public:
 
     // Creates the Disks folder when it is missing.
     Status ensureDisksFolder() const;
+    // Creates a folder of the data folder (one level, "Sound") when it is missing.
+    Status ensureFolder(const QString &relative) const;
 
     // List files ("Base.lst", "type.lst", ...): nothing when the file is missing or cannot be
     // read. A file that is there but cannot be read is never written again in this run (every

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "PathResolver.h"
+#include "ShortDate.h"
 #include "ShortString.h"
 #include "TextFile.h"
 
@@ -103,6 +104,9 @@ void applyLine(Values &v, const QString &key, const QString &value)
     } else if (is("NoLogo")) {
         if (valueIs("True"))
             v.noLogo = true;
+    } else if (is("DateFormat")) {
+        if (ShortDate::isUsable(value))
+            v.dateFormat = value;
     } else {
         for (const MenuKey &menuKey : menuKeys()) {
             if (!same(key, menuKey.key))
@@ -187,6 +191,14 @@ QString rootDirTarget(const QString &from, const QString &value)
     if (!info.isDir() || !info.isExecutable())
         return QString();
     return QDir::cleanPath(info.absoluteFilePath());
+}
+
+ShortDate recordDates(const QString &folder)
+{
+    const QString path = PathResolver(folder).resolve(kFileName);
+    if (!QFileInfo(path).isFile())
+        return ShortDate();
+    return ShortDate(parse(textfile::readBytes(path).value_or(QByteArray())).dateFormat);
 }
 
 } // namespace options

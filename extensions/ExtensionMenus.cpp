@@ -17,7 +17,7 @@ QList<QAction *> addNames(QMenu *menu, const QStringList &names,
     captions.reserve(names.size());
     for (const QString &n : names)
         captions.append(menuitems::literalCaption(n));
-    return menuitems::addItems(menu, captions, names, false, choose);
+    return menuitems::addItems(menu, captions, names, false, [choose, names](qsizetype i) { choose(names.at(i)); });
 }
 
 } // namespace
@@ -34,10 +34,17 @@ QList<QAction *> fillThemeMenu(QMenu *N30, const QStringList &themes,
 QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
                                      const std::function<void(const QString &command)> &launch)
 {
+    return appendPluginEntries(places, entries, [launch](const PluginEntry &e) { launch(e.command); });
+}
+
+QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
+                                     const std::function<void(const PluginEntry &entry)> &launch)
+{
     // Each place takes its entries in the order read; the places are apart, so grouping them
     // keeps every menu's order.
     QMenu *const menus[] = {places.DiskPopupMenu, places.N6, nullptr, places.N1, places.N23, places.N20};
     QStringList captions[6], commands[6];
+    QList<PluginEntry> held[6];
     QList<QAction *> added;
     for (const PluginEntry &e : entries) {
         const int place = int(e.place);
@@ -46,18 +53,20 @@ QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<Plu
             QAction *a = places.bar->addAction(e.caption);
             a->setData(e.command);
             a->setStatusTip(e.command);
-            const QString command = e.command;
-            QObject::connect(a, &QAction::triggered, a, [launch, command] { launch(command); });
+            QObject::connect(a, &QAction::triggered, a, [launch, e] { launch(e); });
             added.append(a);
             continue;
         }
         captions[place].append(e.caption);
         commands[place].append(e.command);
+        held[place].append(e);
     }
     for (int place = 0; place < 6; ++place) {
         if (!menus[place] || captions[place].isEmpty())
             continue;
-        added.append(menuitems::addItems(menus[place], captions[place], commands[place], true, launch));
+        const QList<PluginEntry> mine = held[place];
+        added.append(menuitems::addItems(menus[place], captions[place], commands[place], true,
+                                         [launch, mine](qsizetype i) { launch(mine.at(i)); }));
         if (PluginPlace(place) == PluginPlace::Plugins)
             places.N6->menuAction()->setVisible(true);
     }

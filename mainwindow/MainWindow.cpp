@@ -274,6 +274,8 @@ void TForm1::FormShow()
         if (m_startupWork && !m_startupWork())
             return;
         setWindowTitle(kWelcomeCaption);
+        // Options.dat may have moved the catalogue to a folder that writes its dates otherwise.
+        Label14->setText(m_services.session.catalogue().dates().toText(today));
         // Timer1 carries the fade-in; with nothing on it yet, it stays off.
     }
 
@@ -295,10 +297,13 @@ void TForm1::overdueCheck()
         if (w.kind == OverdueWarning::Kind::Overdue) {
             m_services.playEventSound(EventSound::DiskAlert);
             m_services.prompts.message(PromptIcon::Warning, QString(), w.text());
-        } else {
-            m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), w.text());
         }
     }
+    // A catalogue written in another format would otherwise stand a box a disk at each refresh.
+    const QString unreadable = unreadableDatesText(warnings, m_services.clock.today(),
+                                                   m_services.session.catalogue().dates());
+    if (!unreadable.isEmpty())
+        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), unreadable);
 }
 
 void TForm1::Rebuld1Click()
@@ -330,7 +335,7 @@ void TForm1::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*cho
     for (const QString &line : std::as_const(entries.lines))
         captions.append(menuitems::literalCaption(line));
     menuitems::addItems(menu, captions, entries.lines, false,
-                        [this, choose](const QString &line) { (this->*choose)(line); });
+                        [this, choose, lines = entries.lines](qsizetype i) { (this->*choose)(lines.at(i)); });
     entries.built = true;
 }
 

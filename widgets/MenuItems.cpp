@@ -81,7 +81,7 @@ QString literalCaption(const QString &text)
 }
 
 QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStringList &values, bool hints,
-                          const std::function<void(const QString &value)> &choose)
+                          const std::function<void(qsizetype index)> &choose)
 {
     QList<QAction *> added;
     if (captions.size() <= kItemsAsActions) {
@@ -92,7 +92,7 @@ QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStrin
             a->setData(value);
             if (hints)
                 a->setStatusTip(value);
-            QObject::connect(a, &QAction::triggered, a, [choose, value] { choose(value); });
+            QObject::connect(a, &QAction::triggered, a, [choose, i] { choose(i); });
             added.append(a);
         }
         menu->addActions(added);
@@ -105,14 +105,14 @@ QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStrin
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setModel(new CaptionModel(captions, list));
     list->setFixedSize(240, 20 * list->fontMetrics().height());
-    QObject::connect(list, &QAbstractItemView::activated, menu, [choose, values](const QModelIndex &index) {
-        if (index.row() < 0 || index.row() >= values.size())
+    const qsizetype count = values.size();
+    QObject::connect(list, &QAbstractItemView::activated, menu, [choose, count](const QModelIndex &index) {
+        if (index.row() < 0 || index.row() >= count)
             return;
-        const QString value = values.at(index.row());
         // The chosen item closes the menus, as a menu item would.
         while (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        choose(value);
+        choose(index.row());
     });
     if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
         QObject::connect(list, &QAbstractItemView::clicked, list, &QAbstractItemView::activated);

@@ -22,11 +22,12 @@ QString shownCaption(const QString &caption);
 // The caption that shows text as it stands ("&" doubled).
 QString literalCaption(const QString &text);
 
-// One item a caption, in order; choose gets the value of the same index. Past
+// One item a caption, in order; choose gets the index of the chosen one. values: each item's
+// data, and with hints also its status tip (a plug-in's command). Past
 // kItemsAsActions the items are one list (returned as the one action that holds it, whose
 // list view is named after the menu with "List"); chosen by click, Enter or Return, it closes
-// the menus as an item would. hints: each value is also its item's status tip.
+// the menus as an item would.
 QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStringList &values, bool hints,
-                          const std::function<void(const QString &value)> &choose);
+                          const std::function<void(qsizetype index)> &choose);
 
 } // namespace menuitems

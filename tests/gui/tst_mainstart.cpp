@@ -3,6 +3,8 @@
 #include "ProgramHarness.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QMenuBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -193,6 +195,37 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, QList<int>({EventSound::Exit}));
         QCOMPARE(h.fixture.bytes(u"KV.cfg"_s), bytes);
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray("A\r\n"));
+    }
+
+    // With the switch on, every entry that carries a picture shows one drawn from the installed
+    // icon theme, also where no desktop names a theme (as under this test's platform).
+    void menuPicturesComeFromTheInstalledTheme()
+    {
+        ProgramHarness h;
+        h.start();
+        QVERIFY(h.program->settings.menuIcons());
+        QStringList blank;
+        const QList<QAction *> onMenuBar = h.main().menuBar()->actions();
+        int pictures = 0;
+        for (const mainstart::MenuPicture &p : mainstart::menuPictures()) {
+            QAction *a = h.action(p.entry);
+            QVERIFY2(a, p.entry);
+            // The menu bar would draw the picture in place of the caption.
+            if (onMenuBar.contains(a)) {
+                QVERIFY2(a->icon().isNull(), p.entry);
+                continue;
+            }
+            ++pictures;
+            const QImage picture = a->icon().pixmap(16).toImage();
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = qAlpha(picture.pixel(x, y)) > 0;
+            if (!drawn)
+                blank.append(QString::fromLatin1(p.entry) + u' ' + QString::fromLatin1(p.icon));
+        }
+        QCOMPARE(blank, QStringList());
+        QVERIFY(pictures >= 20);
     }
 
     // Turning the menu pictures on says they come with the next start; turning them off
