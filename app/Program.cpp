@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "AddOthersDiskDialog.h"
 #include "AddOwnDiskDialog.h"
+#include "CatalogueFolder.h"
 #include "DebtorsWindow.h"
 #include "DiskCommands.h"
 #include "EditDiskWindow.h"
@@ -81,6 +82,7 @@ private:
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPointer>
@@ -105,6 +107,27 @@ bool claimCatalogueFolder(Services &services)
         return true; // a folder where no lock can be made cannot be written either
     services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), FolderLock::heldMessage(folder));
     return false;
+}
+
+bool openCatalogueFolder(Services &services)
+{
+    const QString start = services.catalogue.root();
+    const cataloguefolder::Choice choice = cataloguefolder::choose(start);
+    const auto refuse = [&services](const QString &text) {
+        services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), text);
+        return false;
+    };
+    if (!choice.unreachable.isEmpty())
+        return refuse(cataloguefolder::unreachableMessage(choice.unreachable));
+    if (!choice.folder.isEmpty()) {
+        const QString reason = cataloguefolder::refusal(choice.folder);
+        if (!reason.isEmpty())
+            return refuse(cataloguefolder::refusedMessage(choice.folder, reason));
+        if (!QDir::setCurrent(choice.folder))
+            return refuse(cataloguefolder::unreachableMessage(choice.folder));
+        services.catalogue.setRoot(choice.folder);
+    }
+    return claimCatalogueFolder(services);
 }
 
 Program::Program(Services &services) : m_services(services)

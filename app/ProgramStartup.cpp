@@ -128,7 +128,12 @@ bool Program::runStartup()
     h.svClose = [this] { mainStart->SvClose(); };
     // The tables draw their header rows themselves, from creation on.
     h.readOptions = [this] {
-        options.load(m_services.catalogue);
+        // Options.dat of the folder the run started in. Its RootDir was followed before the
+        // first refresh (openCatalogueFolder); the catalogue does not move in mid-start.
+        const QString from =
+            startupSetup.optionsFolder.isEmpty() ? m_services.catalogue.root() : startupSetup.optionsFolder;
+        Catalogue startFolder(from, m_services.catalogue.dates());
+        options.load(startFolder, [](const QString &) { return false; });
         mainStart->applyOptions([this](int limit) { form1->setMaxHintStrings(limit); });
         if (options.noBlend()) {
             for (QWidget *w : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,
