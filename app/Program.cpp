@@ -103,9 +103,27 @@ QIcon programIcon()
 bool claimCatalogueFolder(Services &services)
 {
     const QString folder = services.catalogue.root();
-    if (services.catalogue.folderLock().take(folder) != FolderLock::Outcome::HeldByAnother)
-        return true; // a folder where no lock can be made cannot be written either
-    services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), FolderLock::heldMessage(folder));
+    FolderLock &lock = services.catalogue.folderLock();
+    const QString title = QStringLiteral("Kelvaro");
+    FolderLock::Outcome outcome = lock.take(folder);
+    switch (outcome) {
+    case FolderLock::Outcome::Taken:
+    case FolderLock::Outcome::NotPossible: // a folder where no lock can be made cannot be written either
+        return true;
+    case FolderLock::Outcome::FolderInTheWay:
+        return services.prompts.askYesNo(PromptIcon::Warning, title, FolderLock::folderInTheWayQuestion(folder));
+    case FolderLock::Outcome::HeldElsewhere:
+        if (!services.prompts.askYesNo(PromptIcon::Warning, title,
+                                       FolderLock::elsewhereQuestion(folder, lock.holderHost())))
+            return false;
+        outcome = lock.takeOver(folder);
+        if (outcome != FolderLock::Outcome::HeldByAnother)
+            return true;
+        break;
+    case FolderLock::Outcome::HeldByAnother:
+        break;
+    }
+    services.prompts.message(PromptIcon::Warning, title, FolderLock::heldMessage(folder));
     return false;
 }
 
