@@ -87,6 +87,9 @@ public:
     // Asked to end during the start-up ("-terminate", or a quit request while the intro
     // played): the program ends after the first refresh, without the close handling.
     bool ending() const;
+    // The main window has closed, its close handling done (a quit request while a box of the
+    // first refresh was up, for one): the program ends without entering its event loop.
+    bool closed() const;
 
     // ApplySkin over every skinned window.
     void ApplySkin();

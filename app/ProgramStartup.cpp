@@ -83,15 +83,23 @@ bool Program::ending() const
     return m_terminating;
 }
 
+bool Program::closed() const
+{
+    return form1->closed();
+}
+
 void Program::quitRequested()
 {
     if (form9) {
         // While the intro plays: no more start-up work, nothing that was written is lost.
         m_terminating = true;
         form9->endNow();
+        // A box that is up (a file of the first refresh that cannot be read) returns at once.
+        QCoreApplication::exit(0);
         return;
     }
-    // Afterwards like the close button: the exit sound and SvClose.
+    // Afterwards like the close button: the exit sound and SvClose. Its exit() ends the loop
+    // of any box that is up.
     form1->close();
 }
 

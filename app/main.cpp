@@ -57,7 +57,8 @@ int main(int argc, char *argv[])
     program.watchQuitRequests();
     program.form1->show();
     // "-terminate", or a quit request during the start-up: no close handling, nothing saved.
-    if (program.ending())
+    // A quit request while a box of the first refresh was up has closed the program already.
+    if (program.ending() || program.closed())
         return 0;
     return QApplication::exec();
 }

@@ -285,6 +285,9 @@ void TForm1::FormShow()
     // 12: overdue warnings.
     if (N19->isChecked())
         overdueCheck();
+    // A quit request while a box was up has ended the run.
+    if (m_closed)
+        return;
 
     // 14: filter menus and the list.
     Rebuld1Click();
@@ -297,6 +300,8 @@ void TForm1::overdueCheck()
         overdueLoans(m_services.session.debtorRows(), m_services.clock.today(),
                      m_services.session.catalogue().dates());
     for (const OverdueWarning &w : warnings) {
+        if (m_closed)
+            break;
         if (w.kind == OverdueWarning::Kind::Overdue) {
             m_services.playEventSound(EventSound::DiskAlert);
             m_services.prompts.message(PromptIcon::Warning, QString(), w.text());
@@ -417,6 +422,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         m_services.reportWrite(m_services.session.saveBaseList());
     }
     QMainWindow::closeEvent(event);
+    m_closed = true;
     // The run ends with the main window, whatever else is open. exit() rather than quit():
     // quit() would close the other windows first and run their close handling.
     QCoreApplication::exit(0);

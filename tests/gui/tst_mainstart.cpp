@@ -3,6 +3,7 @@
 #include "ProgramHarness.h"
 
 #include <QComboBox>
+#include <csignal>
 #include <QTimer>
 #include <QtTest>
 
@@ -255,6 +256,40 @@ private Q_SLOTS:
         QVERIFY(!h.sounds.played.contains(EventSound::Exit));
         QVERIFY(!QFile::exists(h.fixture.path(u"KV.cfg"_s)));
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), base);
+    }
+
+    // A quit request (SIGTERM here) while the first overdue box of the first refresh is up:
+    // the box's own loop delivers it, the program closes as its close button closes it (the
+    // Exit sound, Base.lst and KV.cfg saved), no further box comes up, and main() does not go
+    // on into the event loop.
+    void quitWhileAStartBoxIsUpEndsTheProgram()
+    {
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Игра"_s, u"Фильм"_s});
+        h.fixture.writeLines(u"Disks/Игра.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Петров"_s, u"20.12.2026"_s});
+        h.fixture.writeLines(u"Disks/Фильм.dat"_s, {u"DVD"_s, u"01.12.2026"_s, u"Анна"_s, u"19.12.2026"_s});
+        h.beforeShow = [](Program &program) { program.watchQuitRequests(); };
+        bool asked = false;
+        h.prompts.whileShown = [&asked](const Prompt &) {
+            if (asked)
+                return;
+            asked = true;
+            ::raise(SIGTERM);
+            QCoreApplication::processEvents();
+        };
+        h.start(true);
+
+        QVERIFY(asked);
+        QCOMPARE(h.prompts.shown.size(), 1);
+        QVERIFY(h.prompts.shown.at(0).text.contains(u"должен вернуть диск"_s));
+        const qsizetype alert = h.sounds.played.indexOf(EventSound::DiskAlert);
+        const qsizetype exit = h.sounds.played.indexOf(EventSound::Exit);
+        QVERIFY(alert >= 0);
+        QVERIFY2(exit > alert, "the Exit sound after the box");
+        QVERIFY(h.program->closed());
+        QVERIFY(!h.program->ending()); // closed with its close handling, not cut short
+        QVERIFY(h.fixture.exists(u"KV.cfg"_s));
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Игра"_s, u"Фильм"_s}));
     }
 };
 
