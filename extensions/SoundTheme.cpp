@@ -79,8 +79,8 @@ SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const 
 
 Status save(const Catalogue &catalogue, const SoundTheme &theme)
 {
-    return textfile::writeLinesAtomic(catalogue.path(kThemeFile),
-                                      {theme.SoundThemeName, theme.SoundFileExt});
+    return catalogue.named(textfile::writeLinesAtomic(catalogue.path(kThemeFile),
+                                                      {theme.SoundThemeName, theme.SoundFileExt}));
 }
 
 } // namespace soundtheme
