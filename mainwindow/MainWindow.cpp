@@ -250,6 +250,9 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
+    // A command that was in the middle of a box when a quit request closed the program.
+    if (m_closed)
+        return;
     // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
     // The tables let their old rows go before the scan makes the new ones.
     Q_EMIT tablesRead(BaseScanResult{});
