@@ -88,7 +88,8 @@ int main(int argc, char *argv[])
     font.setPixelSize(11);
     QApplication::setFont(font);
 
-    Catalogue catalogue(QDir::currentPath(), options::recordDates(QDir::currentPath()));
+    const QString startFolder = QDir::currentPath();
+    Catalogue catalogue(startFolder, options::recordDates(startFolder));
     MessageBoxPrompts prompts;
     EventSoundPlayer sounds(catalogue);
     ProcessLauncher launcher;
@@ -99,16 +100,21 @@ int main(int argc, char *argv[])
     services.package = PackageFolders::besideProgram(QCoreApplication::applicationDirPath());
     sounds.setPackageSound(services.package.soundFolder());
 
-    // A second copy on the same folder would overwrite the first one's changes.
-    if (!claimCatalogueFolder(services))
+    // The catalogue RootDir names is entered before anything is read; a second copy on the
+    // same folder would overwrite the first one's changes.
+    if (!openCatalogueFolder(services))
         return 1;
+    // What a killed run left behind (temporary files, a delete or rename cut short) is settled
+    // here, once the lock is held and before anything is read.
     services.reportWrite(catalogue.ensureDisksFolder());
 
     Program program(services);
+    program.startupSetup.optionsFolder = startFolder;
     program.watchQuitRequests();
     program.form1->show();
     // "-terminate", or a quit request during the start-up: no close handling, nothing saved.
-    if (program.ending())
+    // A quit request while a box of the first refresh was up has closed the program already.
+    if (program.ending() || program.closed())
         return 0;
     return QApplication::exec();
 }

@@ -39,6 +39,11 @@ public:
     // The record's file name inside Disks, as every reader and writer spells it.
     static QString recordFileName(const QString &disk);
     QString informationPath(const QString &disk) const;
+    // A file of the folder as the boxes name it: relative to the folder ("KV.cfg",
+    // "Sound/Theme.dat"); a file elsewhere keeps its whole path.
+    QString displayName(const QString &absolutePath) const;
+    // The same status naming its file that way.
+    Status named(const Status &status) const;
 
     // Creates the Disks folder when it is missing.
     Status ensureDisksFolder() const;

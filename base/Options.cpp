@@ -223,8 +223,11 @@ void Options::load(Catalogue &catalogue, const EnterFolder &enterFolder)
         // The copy that holds its folder takes the new one first: a folder another copy has
         // open is not entered.
         FolderLock &lock = catalogue.folderLock();
-        if (!lock.folder().isEmpty() && lock.take(folder) == FolderLock::Outcome::HeldByAnother)
-            return false;
+        if (!lock.folder().isEmpty()) {
+            const FolderLock::Outcome taken = lock.take(folder);
+            if (taken != FolderLock::Outcome::Taken && taken != FolderLock::Outcome::NotPossible)
+                return false;
+        }
         if (!QDir::setCurrent(folder))
             return false;
         catalogue.setRoot(folder);

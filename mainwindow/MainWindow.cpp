@@ -245,6 +245,9 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
+    // A command that was in the middle of a box when a quit request closed the program.
+    if (m_closed)
+        return;
     // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
     // The tables let their old rows go before the scan makes the new ones.
     Q_EMIT tablesRead(BaseScanResult{});
@@ -282,6 +285,9 @@ void TForm1::FormShow()
     // 12: overdue warnings.
     if (N19->isChecked())
         overdueCheck();
+    // A quit request while a box was up has ended the run.
+    if (m_closed)
+        return;
 
     // 14: filter menus and the list.
     Rebuld1Click();
@@ -294,6 +300,8 @@ void TForm1::overdueCheck()
         overdueLoans(m_services.session.debtorRows(), m_services.clock.today(),
                      m_services.session.catalogue().dates());
     for (const OverdueWarning &w : warnings) {
+        if (m_closed)
+            break;
         if (w.kind == OverdueWarning::Kind::Overdue) {
             m_services.playEventSound(EventSound::DiskAlert);
             m_services.prompts.message(PromptIcon::Warning, QString(), w.text());
@@ -417,6 +425,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         m_services.reportWrite(m_services.session.saveBaseList());
     }
     QMainWindow::closeEvent(event);
+    m_closed = true;
     // The run ends with the main window, whatever else is open. exit() rather than quit():
     // quit() would close the other windows first and run their close handling.
     QCoreApplication::exit(0);
