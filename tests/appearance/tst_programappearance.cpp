@@ -216,6 +216,46 @@ private Q_SLOTS:
         }
     }
 
+    // Under a skin the real buttons have no height: the mouse reaches them only through the
+    // pictures, each of which must click the button it hides, once.
+    void pictureButtonClicksItsButton_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("button");
+        for (const skins::Picture &p : skins::pictures())
+            if (!p.button.isEmpty())
+                QTest::newRow(qPrintable(p.file)) << p.window << p.control << p.button;
+    }
+    void pictureButtonClicksItsButton()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, place);
+        QFETCH(QString, button);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s});
+        h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s});
+        for (const skins::Picture &p : skins::pictures())
+            h.fixture.writeBytes(u"Skins/Full/"_s + p.file, skinkit::pictureFor(p.file));
+        h.fixture.writeLines(u"Skin.cfg"_s, {u"Full"_s});
+        h.start();
+        QVERIFY(h.main().selectInList(u"Альбом"_s));
+        QWidget *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == window)
+                w = top;
+        QVERIFY(w);
+        w->show();
+        auto *picture = w->findChild<QLabel *>(place);
+        auto *real = w->findChild<QPushButton *>(button);
+        QVERIFY(picture && real);
+        QVERIFY(!picture->isHidden());
+        QCOMPARE(real->height(), 0);
+        QSignalSpy clicks(real, &QPushButton::clicked);
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        QCOMPARE(clicks.count(), 1);
+    }
+
     void giveOkOnlyAndEnterStillGives()
     {
         ProgramHarness h;
