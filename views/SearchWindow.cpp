@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -62,6 +63,12 @@ TForm10::TForm10(Services &services, QWidget *parent)
     ComboBox1->setModel(m_queryList);
     if (auto *list = qobject_cast<QListView *>(ComboBox1->view()))
         list->setUniformItemSizes(true); // Base.lst may hold 100,000 names
+    // The list only offers texts: what is typed stays as typed, since the search looks for it
+    // anywhere in a name and a completed "брат" would find one of the two "Брат" films.
+    if (QCompleter *offers = ComboBox1->completer()) {
+        offers->setCompletionMode(QCompleter::PopupCompletion);
+        offers->setFilterMode(Qt::MatchContains);
+    }
 
     Button1 = ui->Button1;
     Button2 = ui->Button2;
