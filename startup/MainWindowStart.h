@@ -58,6 +58,10 @@ public:
     void startLogo();
     int alpha() const { return m_alpha; }
     void Timer1Timer();
+    // With blending off the window is drawn opaque whatever its alpha (the options' mode
+    // without transparency); on from the start.
+    void setBlending(bool on);
+    bool blending() const { return m_blending; }
 
     // The switches' and options' changes to the main window.
     void hideMenuEntry(const QString &entry);
@@ -78,6 +82,7 @@ public:
 
 private:
     QAction *action(const char *name) const;
+    void showAlpha();
     void setMenuPictures();
     void showSwitches();
     void N4Click();
@@ -93,6 +98,7 @@ private:
     QTimer *Timer1 = nullptr;
     QPointer<QLabel> m_logo;
     int m_alpha = 1;
+    bool m_blending = true;
     int m_exitMargin = 1000;
     bool m_picturesRemoved = false;
 };

@@ -133,6 +133,38 @@ private Q_SLOTS:
         QCOMPARE(player.opened, QStringList{u"Sound/Classic/Ok.wav"_s});
     }
 
+    // Without blending the main window is never drawn translucent: not when it first shows
+    // after the splash, nor while its fade-in ticks, even with effects back on.
+    void noBlendKeepsTheMainWindowOpaque_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("NoBlend") << "NoBlend=True\r\n"_ba << true;
+        QTest::newRow("blending") << QByteArray() << false;
+    }
+    void noBlendKeepsTheMainWindowOpaque()
+    {
+        QFETCH(QByteArray, options);
+        QFETCH(bool, opaque);
+        ProgramHarness h;
+        if (!options.isEmpty())
+            h.fixture.writeBytes(u"Options.dat"_s, options);
+        h.start();
+        auto *timer1 = h.main().findChild<QTimer *>(u"Timer1"_s);
+        QVERIFY(timer1->isActive()); // no tick yet
+        const auto isOpaque = [&] { return qAbs(h.main().windowOpacity() - 1.0) < 0.005; };
+        QCOMPARE(isOpaque(), opaque);
+        h.program->settings.setEffects(true);
+        h.program->settings.setSpeed(15);
+        for (int tick = 0; tick < 15; ++tick) {
+            h.program->mainStart->Timer1Timer();
+            QCOMPARE(isOpaque(), opaque);
+        }
+        h.program->mainStart->Timer1Timer();
+        QVERIFY(isOpaque());
+        QVERIFY(!timer1->isActive());
+    }
+
     void captionsAndFadeThroughAStart_data()
     {
         QTest::addColumn<int>("speed");
