@@ -104,6 +104,58 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, QList<int>{EventSound::Credits});
     }
 
+    // From the saved settings and the menu entry to the window's own timer: opaque never, 0 at
+    // the show, then the speed a tick up to the level. The About window as the skins window.
+    void menuWindowFadesInOnItsTimer_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("tick");
+        QTest::newRow("About") << u"N28"_s << u"Form13"_s << 10;
+        QTest::newRow("skins") << u"N27"_s << u"Form12"_s << 20;
+    }
+    void menuWindowFadesInOnItsTimer()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(int, tick);
+        ProgramHarness h;
+        h.readSettingsFile = true;
+        h.fixture.writeBytes(u"KV.cfg"_s, "111111220\r\n15\r\n"_ba);
+        h.fixture.writeBytes(u"Skins/A/Main.jpg"_s, skinkit::jpeg()); // so that "Скины" shows
+        h.start();
+        QWidget *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == window)
+                w = top;
+        QVERIFY(w);
+        FadeIn *fade = FadeIn::of(w);
+        QVERIFY(fade);
+        // Whatever its timer did while hidden.
+        for (int i = 0; i < 20 && fade->timer()->isActive(); ++i)
+            QVERIFY(QMetaObject::invokeMethod(fade->timer(), "timeout"));
+        QAction *a = h.action(entry.toLatin1().constData());
+        QVERIFY(a);
+        a->trigger();
+        QVERIFY(w->isVisible());
+        QVERIFY(fade->blending());
+        QCOMPARE(fade->alpha(), 0);
+        QVERIFY(w->windowOpacity() < 0.005);
+        QVERIFY(fade->timer()->isActive());
+        QCOMPARE(fade->timer()->interval(), tick);
+        QList<int> alphas;
+        for (int i = 0; i < 30 && fade->timer()->isActive(); ++i) {
+            QVERIFY(QMetaObject::invokeMethod(fade->timer(), "timeout"));
+            alphas << fade->alpha();
+            QVERIFY(qAbs(w->windowOpacity() - fade->alpha() / 255.0) < 0.005);
+        }
+        QList<int> expected;
+        for (int a = 15; a <= 195; a += 15)
+            expected << a;
+        expected << 220;
+        QCOMPARE(alphas, expected);
+    }
+
     void acceptReachesFiveWindows()
     {
         ProgramHarness h;
