@@ -61,7 +61,6 @@ public:
     // With blending off the window is drawn opaque whatever its alpha (the options' mode
     // without transparency); on from the start.
     void setBlending(bool on);
-    bool blending() const { return m_blending; }
 
     // The switches' and options' changes to the main window.
     void hideMenuEntry(const QString &entry);
