@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "AddOthersDiskDialog.h"
 #include "AddOwnDiskDialog.h"
+#include "CatalogueRecovery.h"
 #include "DebtorsWindow.h"
 #include "DiskCommands.h"
 #include "EditDiskWindow.h"
@@ -101,8 +102,10 @@ QIcon programIcon()
 bool claimCatalogueFolder(Services &services)
 {
     const QString folder = services.catalogue.root();
-    if (services.catalogue.folderLock().take(folder) != FolderLock::Outcome::HeldByAnother)
+    if (services.catalogue.folderLock().take(folder) != FolderLock::Outcome::HeldByAnother) {
+        services.reportWrite(CatalogueRecovery::run(services.catalogue)); // what a killed run left
         return true; // a folder where no lock can be made cannot be written either
+    }
     services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), FolderLock::heldMessage(folder));
     return false;
 }

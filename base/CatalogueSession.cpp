@@ -38,13 +38,15 @@ CatalogueSession::CatalogueSession(Catalogue &catalogue, const Clock &clock, Pro
 {
 }
 
-Status CatalogueSession::writeBaseList(BaseWrite how, const QString &deletedDisk)
+Status CatalogueSession::writeBaseList(BaseWrite how, const QString &disk, const QString &newName)
 {
     switch (how) {
     case BaseWrite::IfChanged:
         return m_catalogue.writeListIfChanged(kBaseList, m_baseList);
     case BaseWrite::DeletingFiles:
-        return m_catalogue.deleteDisk(deletedDisk, kBaseList, m_baseList);
+        return m_catalogue.deleteDisk(disk, kBaseList, m_baseList);
+    case BaseWrite::RenamingFiles:
+        return m_catalogue.renameDisk(disk, newName, kBaseList, m_baseList);
     case BaseWrite::Always:
         break;
     }
@@ -368,16 +370,13 @@ Outcome CatalogueSession::rename(const QString &oldName, const QString &newName)
                      + QStringLiteral(" в ") + newName + QStringLiteral(" ?")))
         return outcome(State::Cancelled);
 
-    // The files move first: if they cannot, the old disk stays whole and listed.
-    if (const Status moved = m_catalogue.renameDisk(oldName, newName); !moved)
-        return outcome(State::Stopped, {writeFailed(moved)});
+    // The files and the list entry move together: when either cannot, the old disk stays
+    // whole and listed.
     if (at >= 0)
         m_baseList[at] = newName;
-    if (const Status written = writeBaseList(); !written) {
-        // Base.lst still names the old disk: so must the files.
+    if (const Status written = writeBaseList(BaseWrite::RenamingFiles, oldName, newName); !written) {
         if (at >= 0)
             m_baseList[at] = oldName;
-        m_catalogue.renameDisk(newName, oldName);
         return outcome(State::Stopped, {writeFailed(written)});
     }
     const qsizetype row = diskname::indexIn(m_listed, oldName);

@@ -138,10 +138,12 @@ Q_SIGNALS:
     void debtorAdded(const QString &debtor);
 
 private:
-    // Base.lst is written from here and nowhere else: whole, only when it changed, or as the
-    // step of a delete between setting the disk's files aside and removing them.
-    enum class BaseWrite { Always, IfChanged, DeletingFiles };
-    Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &deletedDisk = QString());
+    // Base.lst is written from here and nowhere else: whole, only when it changed, as the
+    // step of a delete between setting the disk's files aside and removing them, or as the
+    // step of a rename after its files moved.
+    enum class BaseWrite { Always, IfChanged, DeletingFiles, RenamingFiles };
+    Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &disk = QString(),
+                         const QString &newName = QString());
     bool confirm(const QString &title, const QString &text, bool warningIcon = false);
     // Puts a disk whose record was just made into BaseList, the shown list and Base.lst,
     // or takes it out again when Base.lst will not take it.

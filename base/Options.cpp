@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Catalogue.h"
+#include "CatalogueRecovery.h"
 #include "PathResolver.h"
 #include "ShortString.h"
 #include "TextFile.h"
@@ -216,6 +217,8 @@ void Options::load(Catalogue &catalogue, const EnterFolder &enterFolder)
         if (!QDir::setCurrent(folder))
             return false;
         catalogue.setRoot(folder);
+        if (!lock.folder().isEmpty())
+            CatalogueRecovery::run(catalogue); // what a killed run left there
         return true;
     });
     const QString path = catalogue.path(options::kFileName);
