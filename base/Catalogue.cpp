@@ -414,6 +414,8 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName, con
     const DiskMoves plan = planRename(oldName, newName);
     if (plan.moves.isEmpty())
         return writeList(listFile, listAfter);
+    if (Status refused = refuseIfUnread(path(listFile)); !refused)
+        return refused;
     const std::optional<QByteArray> listBytes = textfile::joinLines(listAfter);
     if (!listBytes)
         return Status::failed(Status::Kind::WriteFailed, listFile, textfile::cannotEncodeReason());
@@ -423,8 +425,9 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName, con
     note.decidedBy(listFile, *listBytes);
     for (const DiskMoves::Move &m : plan.moves)
         note.move(m.from, m.to, m.via);
+    // The note is the first part of writing the list: its failure is the list's.
     if (Status s = note.write(); !s)
-        return s;
+        return Status::failed(s.kind(), listFile, s.reason());
     if (Status s = applyRename(plan); !s) {
         note.drop();
         return s;
@@ -544,6 +547,8 @@ Status Catalogue::deleteDisk(const QString &disk, const QString &listFile, const
         return s;
     if (aside.planned().isEmpty())
         return writeList(listFile, listAfter);
+    if (Status refused = refuseIfUnread(path(listFile)); !refused)
+        return refused;
     const std::optional<QByteArray> listBytes = textfile::joinLines(listAfter);
     if (!listBytes)
         return Status::failed(Status::Kind::WriteFailed, listFile, textfile::cannotEncodeReason());
@@ -553,8 +558,9 @@ Status Catalogue::deleteDisk(const QString &disk, const QString &listFile, const
     note.decidedBy(listFile, *listBytes);
     for (const auto &move : aside.planned())
         note.setAside(move.first, move.second);
+    // The note is the first part of writing the list: its failure is the list's.
     if (Status s = note.write(); !s)
-        return s;
+        return Status::failed(s.kind(), listFile, s.reason());
     if (Status s = aside.take(); !s) {
         note.drop();
         return s;
