@@ -1,11 +1,13 @@
 #include "CatalogueSession.h"
 
+#include "CatalogueRecovery.h"
 #include "Clock.h"
 #include "Cp1251.h"
 #include "DiskName.h"
 #include "Prompts.h"
 #include "ShortDate.h"
 #include "ShortString.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
 
@@ -144,6 +146,23 @@ void CatalogueSession::checkStorable(const QString &name, QList<Problem> &proble
     }
 }
 
+ChangeNote CatalogueSession::noteNewDisk(const QString &name) const
+{
+    // A kill after the record is made and before Base.lst lists it would leave a record no list
+    // shows: the note lets the next start take it away again.
+    ChangeNote note(m_catalogue);
+    note.decidedBy(kBaseList, textfile::joinLines(m_baseList + QStringList{name}).value_or(QByteArray()));
+    note.made(m_catalogue.recordPath(name));
+    return note;
+}
+
+Status CatalogueSession::asRecordWrite(const QString &name, const Status &noteWrite) const
+{
+    // The note is the first part of writing the record: its failure is the record's.
+    return Status::failed(noteWrite.kind(), kDisksFolder + u'/' + Catalogue::recordFileName(name),
+                          noteWrite.reason());
+}
+
 Status CatalogueSession::listNewDisk(const QString &name, bool hadInformationFile)
 {
     m_baseList.append(name);
@@ -212,9 +231,16 @@ Outcome CatalogueSession::addOwn(const QString &name, const QString &type)
     const PathResolver::ReadRun lookups;
     const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
     // Without its record the disk is not listed either.
-    if (const Status made = m_catalogue.createOwnRecord(field, type); !made)
+    const ChangeNote note = noteNewDisk(field);
+    if (const Status noted = note.write(); !noted)
+        return outcome(State::Stopped, {writeFailed(asRecordWrite(field, noted))});
+    if (const Status made = m_catalogue.createOwnRecord(field, type); !made) {
+        note.drop();
         return outcome(State::Stopped, {writeFailed(made)});
-    if (const Status listed = listNewDisk(field, hadInformationFile); !listed)
+    }
+    const Status listed = listNewDisk(field, hadInformationFile);
+    note.drop();
+    if (!listed)
         return outcome(State::Stopped, {writeFailed(listed)});
     learn(m_types, kTypeList, type, &CatalogueSession::typeAdded, problems);
     return outcome(State::Done, problems);
@@ -256,11 +282,19 @@ Outcome CatalogueSession::addOthers(const QString &name, const QString &owner, c
     if (!field.isEmpty() && !owner.isEmpty()) {
         const PathResolver::ReadRun lookups; // one listing of Disks for both files
         const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
+        const ChangeNote note = noteNewDisk(field);
+        if (const Status noted = note.write(); !noted) {
+            problems.append(writeFailed(asRecordWrite(field, noted)));
+            return outcome(State::Stopped, problems);
+        }
         if (const Status made = m_catalogue.createOthersRecord(field, owner, type); !made) {
+            note.drop();
             problems.append(writeFailed(made));
             return outcome(State::Stopped, problems);
         }
-        if (const Status listed = listNewDisk(field, hadInformationFile); !listed) {
+        const Status listed = listNewDisk(field, hadInformationFile);
+        note.drop();
+        if (!listed) {
             problems.append(writeFailed(listed));
             return outcome(State::Stopped, problems);
         }

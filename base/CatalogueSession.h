@@ -7,6 +7,7 @@
 
 #include "BaseScan.h"
 #include "Catalogue.h"
+#include "CatalogueRecovery.h"
 #include "FoldedList.h"
 #include "Status.h"
 
@@ -145,6 +146,9 @@ private:
     Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &disk = QString(),
                          const QString &newName = QString());
     bool confirm(const QString &title, const QString &text, bool warningIcon = false);
+    // The change note of an add: the record it makes, decided by Base.lst listing the disk.
+    ChangeNote noteNewDisk(const QString &name) const;
+    Status asRecordWrite(const QString &name, const Status &noteWrite) const;
     // Puts a disk whose record was just made into BaseList, the shown list and Base.lst,
     // or takes it out again when Base.lst will not take it.
     Status listNewDisk(const QString &name, bool hadInformationFile);
