@@ -235,10 +235,6 @@ Snapshot diskState(const Snapshot &s)
 // Empty when `now` is the state before or after, or what is wrong.
 QString judge(const Snapshot &now, const Snapshot &before, const Snapshot &after)
 {
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (!before.contains(it.key()) && !after.contains(it.key()))
-            return u"a file neither state has: "_s + it.key();
-    }
     const Snapshot disks = diskState(now);
     if (disks != diskState(before) && disks != diskState(after)) {
         QStringList differ;
@@ -258,6 +254,10 @@ QString judge(const Snapshot &now, const Snapshot &before, const Snapshot &after
         };
         if (value(now) != value(before) && value(now) != value(after))
             return key + u" is neither the old file nor the new one"_s;
+    }
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!before.contains(it.key()) && !after.contains(it.key()))
+            return u"a file neither state has: "_s + it.key();
     }
     return QString();
 }
