@@ -32,7 +32,7 @@ test: build
 # catalogue of CRASH_DISKS disks (make test runs it on a dozen).
 CRASH_DISKS ?= 5000
 crash: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen KELVARO_CRASH_DISKS=$(CRASH_DISKS) \
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen KELVARO_CRASH_DISKS=$(CRASH_DISKS) QTEST_FUNCTION_TIMEOUT=3600000 \
 	  ctest -R gui_tst_crashconsistency --output-on-failure --timeout 3600
 
 sanitize: deps
