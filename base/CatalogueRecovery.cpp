@@ -267,6 +267,10 @@ Status CatalogueRecovery::run(const Catalogue &catalogue)
             first = s;
     };
     const QString root = folderOf(catalogue);
+    // Only the copy that holds the folder may mend it: another may be writing there, and a
+    // folder where no lock can be made (read-only) cannot be mended anyway.
+    if (catalogue.folderLock().folder() != QDir::cleanPath(QDir(root).absolutePath()))
+        return first;
     const QString disks = catalogue.path(kDisksFolder);
     const QString notePath = root + u'/' + ChangeNote::fileName();
 

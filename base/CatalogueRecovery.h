@@ -54,7 +54,8 @@ private:
 
 class CatalogueRecovery {
 public:
-    // Run once the folder lock is taken and before anything of the catalogue is read: a change
+    // Run once the folder lock is taken and before anything of the catalogue is read (nothing
+    // is done unless this copy holds the catalogue's folder): a change
     // note left by a killed run is finished or taken back, and the temporary files of runs
     // that are no longer running are removed (those of the atomic writer; files set aside by
     // a change are the note's to handle). The first failure comes back; the rest is still done.

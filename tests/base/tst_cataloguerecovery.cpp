@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "CatalogueRecovery.h"
 #include "Fixture.h"
+#include "FolderLock.h"
 #include "TextFile.h"
 
 #include <QCryptographicHash>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void noteReachesNothingOutside_data();
     void noteReachesNothingOutside();
     void noteWaitsForAListThatCannotBeRead();
+    void nothingWithoutTheFolderLock();
 };
 
 void TestCatalogueRecovery::leftoverFiles_data()
@@ -62,7 +64,6 @@ void TestCatalogueRecovery::leftoverFiles_data()
     // Without a note there is no telling whose record it is.
     QTest::newRow("set aside, no note") << u"Disks/.kelvaro-delete-%1-0"_s.arg(ended) << false;
     QTest::newRow("passing name, no note") << u"Disks/.kelvaro-rename-%1-0"_s.arg(ended) << false;
-    QTest::newRow("lock") << u".kelvaro.lock"_s << false;
     QTest::newRow("not a number") << u".kelvaro-x-1"_s << false;
     QTest::newRow("a signed number") << u".kelvaro-+%1-1"_s.arg(ended) << false;
     QTest::newRow("a user's file") << u"Disks/kelvaro-%1-1"_s.arg(ended) << false;
@@ -78,9 +79,11 @@ void TestCatalogueRecovery::leftoverFiles()
     f.writeLines(kBaseList, {u"Игра"_s});
     f.writeBytes(file, "half a list");
     Catalogue c(f.root());
+    QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::Taken);
     QVERIFY(CatalogueRecovery::run(c).isOk());
     QCOMPARE(f.exists(file), !removed);
     QCOMPARE(f.bytes(kBaseList), Fixture::crlf({u"Игра"_s}));
+    QVERIFY(f.exists(FolderLock::lockFileName()));
 }
 
 void TestCatalogueRecovery::noteDecidedByTheList_data()
@@ -104,6 +107,7 @@ void TestCatalogueRecovery::noteDecidedByTheList()
     f.writeBytes(u"Disks/Игра.dat"_s, "CD\r\n");
     f.writeBytes(u"Disks/Игра.ext"_s, "info\r\n");
     Catalogue c(f.root());
+    QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::Taken);
     const QString disks = f.path(u"Disks"_s);
     const auto move = [&](const QString &from, const QString &to) {
         QVERIFY(QFile::rename(disks + u'/' + from, disks + u'/' + to));
@@ -183,6 +187,7 @@ void TestCatalogueRecovery::noteReachesNothingOutside()
     f.writeBytes(ChangeNote::fileName(), "Kelvaro change note 1\nlist " + QFile::encodeName(kBaseList).toHex()
                                              + ' ' + digest + '\n' + step.toLatin1() + "\nend\n");
     Catalogue c(f.root());
+    QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::Taken);
     QVERIFY(CatalogueRecovery::run(c).isOk());
     QCOMPARE(f.bytes(u"outside.dat"_s), QByteArray("keep"));
     QCOMPARE(f.bytes(u"Disks/Игра.dat"_s), QByteArray("CD\r\n"));
@@ -197,6 +202,7 @@ void TestCatalogueRecovery::noteWaitsForAListThatCannotBeRead()
     QVERIFY(QFile::link(f.path(kBaseList), f.path(kBaseList))); // a loop: never readable
     f.writeBytes(u"Disks/.kelvaro-delete-1-0"_s, "CD\r\n");
     Catalogue c(f.root());
+    QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::Taken);
     ChangeNote note(c);
     note.decidedBy(kBaseList, QByteArray());
     note.setAside(f.path(u"Disks/Игра.dat"_s), f.path(u"Disks/.kelvaro-delete-1-0"_s));
@@ -208,6 +214,31 @@ void TestCatalogueRecovery::noteWaitsForAListThatCannotBeRead()
     // Which way it went cannot be told: everything waits for a start that can read the list.
     QVERIFY(f.exists(ChangeNote::fileName()));
     QCOMPARE(f.bytes(u"Disks/.kelvaro-delete-1-0"_s), QByteArray("CD\r\n"));
+    QVERIFY(!f.exists(u"Disks/Игра.dat"_s));
+}
+
+// Another copy may be writing in a folder this one does not hold.
+void TestCatalogueRecovery::nothingWithoutTheFolderLock()
+{
+    Fixture f;
+    const QString leftover = u".kelvaro-%1-1"_s.arg(endedProcess());
+    f.writeBytes(leftover, "x");
+    Catalogue c(f.root());
+    ChangeNote note(c);
+    note.decidedBy(kBaseList, "other");
+    note.made(f.path(u"Disks/Игра.dat"_s));
+    QVERIFY(note.write().isOk());
+    f.writeBytes(u"Disks/Игра.dat"_s, "CD\r\n");
+
+    QVERIFY(CatalogueRecovery::run(c).isOk());
+    QVERIFY(f.exists(leftover));
+    QVERIFY(f.exists(ChangeNote::fileName()));
+    QVERIFY(f.exists(u"Disks/Игра.dat"_s));
+
+    QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::Taken);
+    QVERIFY(CatalogueRecovery::run(c).isOk());
+    QVERIFY(!f.exists(leftover));
+    QVERIFY(!f.exists(ChangeNote::fileName()));
     QVERIFY(!f.exists(u"Disks/Игра.dat"_s));
 }
 
