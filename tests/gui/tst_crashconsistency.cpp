@@ -232,8 +232,9 @@ QString judge(const Snapshot &now, const Snapshot &before, const Snapshot &after
     const Snapshot disks = diskState(now);
     if (disks != diskState(before) && disks != diskState(after)) {
         QStringList differ;
-        for (const QString &key : before.keys() + after.keys()) {
-            if (inDiskState(key) && now.value(key) != before.value(key) && !differ.contains(key))
+        for (const QString &key : before.keys() + after.keys() + now.keys()) {
+            if (inDiskState(key) && (now.value(key) != before.value(key) || now.contains(key) != before.contains(key))
+                && !differ.contains(key))
                 differ.append(key);
         }
         return u"Base.lst and Disks are neither the old state nor the new one: "_s + differ.join(u", "_s);
