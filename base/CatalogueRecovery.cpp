@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -308,13 +310,20 @@ Status CatalogueRecovery::run(const Catalogue &catalogue)
     }
 
     // The writer's temporary files: the catalogue folder, Disks and Sound hold its targets.
+    // Read with readdir: Disks may hold a hundred thousand names, and none is looked at twice.
     for (const QString &folder : {root, disks, catalogue.path(QStringLiteral("Sound"))}) {
-        QDir dir(folder);
-        const QStringList names = dir.entryList({kTemporaryPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
-        bool removed = false;
-        for (const QString &name : names) {
-            if (!isAbandonedTemporary(name))
-                continue;
+        QStringList leftovers;
+        if (DIR *dir = ::opendir(native(folder).constData())) {
+            while (const dirent *entry = ::readdir(dir)) {
+                if (std::strncmp(entry->d_name, ".kelvaro-", 9) == 0) {
+                    const QString name = QFile::decodeName(entry->d_name);
+                    if (isAbandonedTemporary(name))
+                        leftovers.append(name);
+                }
+            }
+            ::closedir(dir);
+        }
+        for (const QString &name : std::as_const(leftovers)) {
             const QString path = folder + u'/' + name;
             struct stat st;
             if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -322,9 +331,8 @@ Status CatalogueRecovery::run(const Catalogue &catalogue)
             if (FolderChange::unlink(native(path).constData()) != 0 && errno != ENOENT)
                 note(Status::failed(Status::Kind::WriteFailed, QDir(root).relativeFilePath(path),
                                     statusdetail::systemErrorText(errno)));
-            removed = true;
         }
-        if (removed)
+        if (!leftovers.isEmpty())
             syncFolder(folder);
     }
     return first;
