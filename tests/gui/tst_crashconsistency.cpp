@@ -10,6 +10,8 @@
 #include "Cp1251.h"
 #include "FolderChange.h"
 #include "FolderLock.h"
+#include "MainWindowStart.h"
+#include "Options.h"
 #include "Program.h"
 #include "ServicesKit.h"
 #include "Settings.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,15 +82,20 @@ bool runCommand(const QString &command, FolderServices &run)
         return session.clearHistory(u"Диск 1"_s).done();
     if (command == u"information")
         return session.saveInformation(u"Диск 3"_s, u"Новые сведения\nвторая строка"_s).done();
-    if (command == u"close-save" || command == u"settings") {
-        // What the close writes: Base.lst when it changed, then KV.cfg.
+    if (command == u"close-save") {
+        // The main window's close: Base.lst when it changed, then KV.cfg.
+        QMainWindow window;
+        Settings settings;
+        Options options;
+        MainWindowStart start(&window, run.services, settings, options);
+        start.LoadSettings();
+        return start.SvClose() && run.prompts.shown.isEmpty();
+    }
+    if (command == u"settings") {
         Settings settings;
         if (!settings.load(catalogue))
             return false;
-        if (command == u"settings")
-            settings.setSound(!settings.sound());
-        else if (!session.saveBaseList())
-            return false;
+        settings.setSound(!settings.sound());
         return settings.save(catalogue).isOk();
     }
     if (command == u"skin")
@@ -383,7 +391,8 @@ void TestCrashConsistency::killAtEveryChange()
 int main(int argc, char *argv[])
 {
     if (argc == 5 && std::strcmp(argv[1], kRun) == 0) {
-        QCoreApplication app(argc, argv);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     }
     QApplication app(argc, argv);
