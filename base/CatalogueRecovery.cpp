@@ -287,7 +287,11 @@ Status CatalogueRecovery::run(const Catalogue &catalogue)
             const textfile::FileRead list = textfile::readFile(listPath);
             if (list.failed()) {
                 // Which way the change went cannot be told: the note waits for a later start.
-                note(Status::failed(Status::Kind::NotReadable, change->listFile, list.reason));
+                note(Status::failed(Status::Kind::NotReadable, change->listFile,
+                                    list.reason
+                                        + QStringLiteral(". Прерванное изменение каталога будет "
+                                                         "доведено до конца или отменено, когда этот "
+                                                         "файл удастся прочитать")));
                 whole = false;
             } else {
                 const bool made = digestOf(list.isRead() ? list.bytes : QByteArray()) == change->listDigest;
