@@ -60,6 +60,12 @@ int FolderChange::unlink(const char *path)
     return watched(Call::Unlink, [&] { return ::unlink(path); });
 }
 
+int FolderChange::rmdir(const char *path)
+{
+    PathResolver::noteChange();
+    return watched(Call::Rmdir, [&] { return ::rmdir(path); });
+}
+
 int FolderChange::mkdir(const char *path, mode_t mode)
 {
     PathResolver::noteChange();

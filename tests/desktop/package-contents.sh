@@ -28,7 +28,8 @@ for f in ./usr/bin/kelvaro ./usr/bin/kelvaro-desktop \
          ./usr/share/icons/hicolor/48x48/apps/kelvaro.png \
          ./usr/share/doc/kelvaro/copyright ./usr/share/doc/kelvaro/changelog.gz \
          ./usr/share/kelvaro/demo/Base.lst ./usr/share/kelvaro/media/Kelvaro3d.avi \
-         ./usr/share/kelvaro/media/cdico.avi ./usr/lib/kelvaro/liblexfold.so.1; do
+         ./usr/share/kelvaro/media/cdico.avi ./usr/lib/kelvaro/liblexfold.so.1 \
+         ./usr/share/kelvaro/help/index.html; do
   grep -qx -- "$f" <<<"$contents" || fail "package lacks $f"
 done
 # The shipped plug-in in the package's plug-in folder, beside its descriptor; the shipped
@@ -84,7 +85,7 @@ dupes=$(cd "$root/files" && find . -type f -size +64k -exec md5sum {} + | sort |
 [ -z "$dupes" ] || { echo "$dupes"; fail "the same large file is shipped twice"; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6multimedia6 gstreamer1.0-plugins-good fonts-dejavu-core qt6-translations-l10n; do
+for d in libqt6widgets6 libqt6multimedia6 gstreamer1.0-plugins-good fonts-dejavu-core qt6-translations-l10n adwaita-icon-theme; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 grep -qw xdg-utils <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "xdg-utils is not recommended"
