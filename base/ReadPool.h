@@ -13,11 +13,12 @@ namespace readpool {
 // run on, at most kDefaultThreads unless limitThreads said otherwise.
 int threadCount();
 
-// The most threads a pass uses. Measured on 15 processors (the benchmark's thread rows): the
-// kernel's look-ups in one folder and the one table of open files that every thread of the
-// process shares stop the reads from gaining beyond this, while each further thread only adds
-// the time it spends waiting for that table.
-constexpr int kDefaultThreads = 8;
+// The most threads a pass uses. Measured on 15 processors (the benchmark's thread rows, a quiet
+// machine): on 5 threads the base scan takes 0.27 of the time one thread takes to read the
+// records one after another, for 1.28 times its processor time; each further thread gains less
+// and costs more, since they all share the process's one table of open files and the look-ups
+// in one folder (8 threads: 0.19 of the time for 1.38 times the processor time; 15: 2.1 times).
+constexpr int kDefaultThreads = 5;
 
 // Sets that most, from 1 to the processors there are (the benchmark compares the counts).
 void limitThreads(int most);

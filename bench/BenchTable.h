@@ -40,7 +40,7 @@ inline constexpr const char *kSteadyMemory = "SteadyMemory";
 inline constexpr const char *kLongLists = "LongLists";
 // "BaseScanThreads<T>/<disks>": the base scan with the pool limited to T threads.
 inline constexpr const char *kBaseScanThreads = "BaseScanThreads";
-inline const int kThreadCounts[] = {1, 2, 4, 6, 8, 10, 12, 15};
+inline const int kThreadCounts[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15};
 
 // One operation at one size over all passes.
 struct Result {
