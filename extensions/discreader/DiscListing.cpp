@@ -1,0 +1,572 @@
+#include "DiscListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <memory>
+#include <optional>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cdio/cdio.h>
+#include <cdio/iso9660.h>
+#include <cdio/logging.h>
+#include <cdio/udf.h>
+
+namespace discreader {
+
+namespace {
+
+// Component by component, "/" before any other character, so a folder comes right before its
+// contents; letters compared by their case folding, then as they are, never by the locale.
+bool pathLess(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    int tie = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar x = a.at(i), y = b.at(i);
+        if (x == y)
+            continue;
+        if (x == u'/')
+            return true;
+        if (y == u'/')
+            return false;
+        const char16_t fx = x.toCaseFolded().unicode(), fy = y.toCaseFolded().unicode();
+        if (fx != fy)
+            return fx < fy;
+        if (tie == 0)
+            tie = x.unicode() < y.unicode() ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return tie < 0;
+}
+
+class Progress {
+public:
+    explicit Progress(ReadControl *control) : m_control(control) {}
+    // False when the caller asked to stop.
+    bool step()
+    {
+        ++m_count;
+        if (!m_control)
+            return true;
+        if ((m_count & 255) == 0 && m_control->onProgress)
+            m_control->onProgress(m_count);
+        return !m_control->cancelled();
+    }
+    qint64 count() const { return m_count; }
+    bool cancelled() const { return m_control && m_control->cancelled(); }
+
+private:
+    ReadControl *m_control;
+    qint64 m_count = 0;
+};
+
+ReadResult failed(ReadFailure failure, const QString &detail)
+{
+    ReadResult r;
+    r.failure = failure;
+    r.detail = detail;
+    return r;
+}
+
+ReadResult cancelled()
+{
+    return failed(ReadFailure::Cancelled, QStringLiteral("Чтение прервано"));
+}
+
+ReadResult tooMany()
+{
+    return failed(ReadFailure::Damaged,
+                  QStringLiteral("на диске больше %1 имён: образ повреждён").arg(kMaxEntries));
+}
+
+QString fromDisc(const char *name)
+{
+    return QString::fromUtf8(name);
+}
+
+QString joinPath(const QString &parent, const QString &name)
+{
+    return parent.isEmpty() ? name : parent + u'/' + name;
+}
+
+QString trimmedLabel(const char *text)
+{
+    return text ? fromDisc(text).trimmed() : QString();
+}
+
+QString formatTm(const struct tm &t)
+{
+    if (t.tm_year <= 0 && t.tm_mon == 0 && t.tm_mday <= 0)
+        return QString();
+    return QStringLiteral("%1-%2-%3 %4:%5")
+        .arg(t.tm_year + 1900, 4, 10, QLatin1Char('0'))
+        .arg(t.tm_mon + 1, 2, 10, QLatin1Char('0'))
+        .arg(t.tm_mday, 2, 10, QLatin1Char('0'))
+        .arg(t.tm_hour, 2, 10, QLatin1Char('0'))
+        .arg(t.tm_min, 2, 10, QLatin1Char('0'));
+}
+
+// libcdio reports damaged structures on stderr; the reader reports them itself.
+void quietLog(cdio_log_level_t, const char *) {}
+
+qint64 imageFileSize(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    if (S_ISREG(st.st_mode))
+        return st.st_size;
+    return -1; // a device: its size says nothing about the disc in it
+}
+
+// ---- ISO 9660 ----
+
+struct IsoCloser {
+    void operator()(iso9660_t *p) const { if (p) iso9660_close(p); }
+};
+using IsoHandle = std::unique_ptr<iso9660_t, IsoCloser>;
+
+class IsoWalker {
+public:
+    IsoWalker(iso9660_t *iso, uint8_t jolietLevel, Progress &progress, DiscListing &listing)
+        : m_iso(iso), m_joliet(jolietLevel), m_progress(progress), m_listing(listing) {}
+
+    ReadResult walk()
+    {
+        if (!listFolder(QByteArrayLiteral("/"), QString(), 0))
+            return m_result;
+        return ReadResult{};
+    }
+
+private:
+    bool stop(ReadResult r)
+    {
+        m_result = std::move(r);
+        return false;
+    }
+
+    QString nameOf(const iso9660_stat_t *st) const
+    {
+        if (m_joliet || st->rr.b3_rock == yep)
+            return fromDisc(st->filename);
+        QByteArray translated(qsizetype(std::strlen(st->filename)) + 1, '\0');
+        iso9660_name_translate(st->filename, translated.data());
+        return fromDisc(translated.constData());
+    }
+
+    bool listFolder(const QByteArray &isoPath, const QString &shown, int depth)
+    {
+        if (depth > kMaxDepth)
+            return stop(failed(ReadFailure::Damaged, QStringLiteral("папки вложены глубже %1 уровней").arg(kMaxDepth)));
+        CdioList_t *list = iso9660_ifs_readdir(m_iso, isoPath.constData());
+        if (!list)
+            return stop(failed(ReadFailure::Damaged,
+                               QStringLiteral("не читается папка «/%1»").arg(shown)));
+        struct Sub { QByteArray isoPath; QString shown; };
+        QList<Sub> subs;
+        bool ok = true;
+        for (CdioListNode_t *node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
+            auto *st = static_cast<iso9660_stat_t *>(_cdio_list_node_data(node));
+            if (!st)
+                continue;
+            const char *raw = st->filename;
+            if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+                continue;
+            if (!m_progress.step()) {
+                ok = stop(cancelled());
+                break;
+            }
+            if (m_listing.entries.size() >= kMaxEntries) {
+                ok = stop(tooMany());
+                break;
+            }
+            const QString name = nameOf(st);
+            const QString path = joinPath(shown, name);
+            if (st->type == iso9660_stat_s::_STAT_DIR) {
+                // A folder already seen is a loop in a crafted image.
+                if (m_visited.contains(st->lsn)) {
+                    ok = stop(failed(ReadFailure::Damaged, QStringLiteral("папка «/%1» ссылается на себя").arg(path)));
+                    break;
+                }
+                m_visited.insert(st->lsn);
+                m_listing.entries.append(DiscEntry{path, 0, true});
+                subs.append(Sub{isoPath + QByteArray(raw) + '/', path});
+            } else {
+                m_listing.entries.append(DiscEntry{path, qint64(st->size), false});
+            }
+        }
+        iso9660_filelist_free(list);
+        if (!ok)
+            return false;
+        for (const Sub &s : subs)
+            if (!listFolder(s.isoPath, s.shown, depth + 1))
+                return false;
+        return true;
+    }
+
+    iso9660_t *m_iso;
+    uint8_t m_joliet;
+    Progress &m_progress;
+    DiscListing &m_listing;
+    QSet<lsn_t> m_visited;
+    ReadResult m_result;
+};
+
+std::optional<ReadResult> readIso(const QString &imagePath, Progress &progress)
+{
+    const QByteArray native = QFile::encodeName(imagePath);
+    IsoHandle any(iso9660_open_ext(native.constData(), ISO_EXTENSION_ALL));
+    if (!any)
+        return std::nullopt;
+    iso9660_pvd_t pvd;
+    if (!iso9660_ifs_read_pvd(any.get(), &pvd))
+        return failed(ReadFailure::Damaged, QStringLiteral("не читается описатель тома"));
+
+    ReadResult result;
+    DiscListing &l = result.listing;
+    const qint64 blocks = iso9660_get_pvd_space_size(&pvd);
+    const qint64 blockSize = iso9660_get_pvd_block_size(&pvd);
+    if (blocks > 0 && blockSize > 0)
+        l.volumeSize = blocks * blockSize;
+    const qint64 fileSize = imageFileSize(imagePath);
+    if (fileSize >= 0 && l.volumeSize > 0 && fileSize < l.volumeSize)
+        return failed(ReadFailure::Damaged,
+                      QStringLiteral("образ обрезан: в файле %1 байт из %2").arg(fileSize).arg(l.volumeSize));
+    struct tm created {};
+    if (iso9660_get_ltime(&pvd.creation_date, &created))
+        l.created = formatTm(created);
+
+    const uint8_t joliet = iso9660_ifs_get_joliet_level(any.get());
+    cdio_utf8_t *volume = nullptr;
+    if (iso9660_ifs_get_volume_id(any.get(), &volume)) {
+        l.label = trimmedLabel(volume);
+        free(volume);
+    }
+
+    // Rock Ridge keeps names whole (255 bytes); Joliet cuts them at 64 characters.
+    IsoHandle primary(iso9660_open_ext(native.constData(), ISO_EXTENSION_ROCK_RIDGE));
+    const bool rockRidge = primary && iso9660_have_rr(primary.get(), 100) == yep;
+    iso9660_t *tree = rockRidge ? primary.get() : any.get();
+    const uint8_t treeJoliet = rockRidge ? 0 : joliet;
+    l.fileSystem = QStringLiteral("ISO 9660");
+    if (rockRidge && joliet)
+        l.fileSystem += QStringLiteral(" (Rock Ridge, Joliet)");
+    else if (rockRidge)
+        l.fileSystem += QStringLiteral(" (Rock Ridge)");
+    else if (joliet)
+        l.fileSystem += QStringLiteral(" (Joliet)");
+
+    IsoWalker walker(tree, treeJoliet, progress, l);
+    ReadResult walked = walker.walk();
+    if (!walked.ok())
+        return walked;
+    return result;
+}
+
+// ---- UDF ----
+
+struct UdfCloser {
+    void operator()(udf_t *p) const { if (p) udf_close(p); }
+};
+
+class UdfWalker {
+public:
+    UdfWalker(Progress &progress, DiscListing &listing) : m_progress(progress), m_listing(listing) {}
+
+    // Lists the folder whose listing handle is dir (the root, or what udf_opendir gave) and
+    // frees the handle.
+    bool listFolder(udf_dirent_t *dir, const QString &shown, int depth)
+    {
+        if (depth > kMaxDepth) {
+            udf_dirent_free(dir);
+            return stop(failed(ReadFailure::Damaged, QStringLiteral("папки вложены глубже %1 уровней").arg(kMaxDepth)));
+        }
+        // Each call moves dir to the next entry; at the end of the folder it frees dir.
+        while (udf_readdir(dir)) {
+            const char *raw = udf_get_filename(dir);
+            const QString name = raw ? fromDisc(raw) : QString();
+            if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+                continue;
+            if (!m_progress.step()) {
+                udf_dirent_free(dir);
+                return stop(cancelled());
+            }
+            if (m_listing.entries.size() >= kMaxEntries) {
+                udf_dirent_free(dir);
+                return stop(tooMany());
+            }
+            const QString path = joinPath(shown, name);
+            if (udf_is_dir(dir)) {
+                m_listing.entries.append(DiscEntry{path, 0, true});
+                udf_dirent_t *sub = udf_opendir(dir);
+                if (sub && !listFolder(sub, path, depth + 1)) {
+                    udf_dirent_free(dir);
+                    return false;
+                }
+            } else {
+                m_listing.entries.append(DiscEntry{path, qint64(udf_get_file_length(dir)), false});
+            }
+        }
+        return true;
+    }
+
+    ReadResult result() const { return m_result; }
+
+private:
+    bool stop(ReadResult r)
+    {
+        m_result = std::move(r);
+        return false;
+    }
+
+    Progress &m_progress;
+    DiscListing &m_listing;
+    ReadResult m_result;
+};
+
+// A whole UDF volume ends with an anchor descriptor (tag 2) in its last sector or 256 sectors
+// before; an image cut short has lost it.
+bool hasClosingAnchor(const QString &imagePath, qint64 fileSize)
+{
+    constexpr qint64 kSector = 2048;
+    QFile file(imagePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 last = fileSize / kSector - 1;
+    for (const qint64 sector : {last, last - 256}) {
+        if (sector <= 256 || !file.seek(sector * kSector))
+            continue;
+        const QByteArray tag = file.read(2);
+        if (tag.size() == 2 && tag.at(0) == 2 && tag.at(1) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<ReadResult> readUdf(const QString &imagePath, Progress &progress, bool *unsupported)
+{
+    const QByteArray native = QFile::encodeName(imagePath);
+    std::unique_ptr<udf_t, UdfCloser> udf(udf_open(native.constData()));
+    if (!udf)
+        return std::nullopt;
+    udf_dirent_t *root = udf_get_root(udf.get(), true, 0);
+    if (!root) {
+        // A UDF revision this library does not read (2.01 and later), or no UDF tree at all.
+        *unsupported = true;
+        return std::nullopt;
+    }
+
+    ReadResult result;
+    DiscListing &l = result.listing;
+    l.fileSystem = QStringLiteral("UDF");
+    char volume[256] = {};
+    if (udf_get_volume_id(udf.get(), volume, sizeof volume - 1) > 0)
+        l.label = trimmedLabel(volume);
+    if (l.label.isEmpty()) {
+        char logical[256] = {};
+        if (udf_get_logical_volume_id(udf.get(), logical, sizeof logical - 1) > 0)
+            l.label = trimmedLabel(logical);
+    }
+    const time_t modified = udf_get_modification_time(root);
+    if (modified > 0) {
+        struct tm t {};
+        gmtime_r(&modified, &t);
+        l.created = formatTm(t);
+    }
+    const qint64 fileSize = imageFileSize(imagePath);
+    if (fileSize > 0) {
+        l.volumeSize = fileSize;
+        if (!hasClosingAnchor(imagePath, fileSize)) {
+            udf_dirent_free(root);
+            return failed(ReadFailure::Damaged, QStringLiteral("образ обрезан: нет конца тома UDF"));
+        }
+    }
+
+    UdfWalker walker(progress, l);
+    if (!walker.listFolder(root, QString(), 0))
+        return walker.result();
+    return result;
+}
+
+// ---- folders ----
+
+class FolderWalker {
+public:
+    FolderWalker(dev_t device, Progress &progress, DiscListing &listing)
+        : m_device(device), m_progress(progress), m_listing(listing) {}
+
+    bool listFolder(const QByteArray &native, const QString &shown, int depth)
+    {
+        if (depth > kMaxDepth)
+            return stop(failed(ReadFailure::Unreadable, QStringLiteral("папки вложены глубже %1 уровней").arg(kMaxDepth)));
+        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!dir) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            return stop(readError(error, shown));
+        }
+        struct Sub { QByteArray native; QString shown; };
+        QList<Sub> subs;
+        bool ok = true;
+        for (;;) {
+            errno = 0;
+            const dirent *e = ::readdir(dir);
+            if (!e) {
+                if (errno != 0)
+                    ok = stop(readError(errno, shown));
+                break;
+            }
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                continue;
+            if (!m_progress.step()) {
+                ok = stop(cancelled());
+                break;
+            }
+            if (m_listing.entries.size() >= kMaxEntries) {
+                ok = stop(tooMany());
+                break;
+            }
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                ok = stop(readError(errno, joinPath(shown, QFile::decodeName(e->d_name))));
+                break;
+            }
+            const QString path = joinPath(shown, QFile::decodeName(e->d_name));
+            // Another file system mounted inside is not on this disc.
+            if (S_ISDIR(st.st_mode) && st.st_dev == m_device) {
+                m_listing.entries.append(DiscEntry{path, 0, true});
+                subs.append(Sub{native + '/' + e->d_name, path});
+            } else if (!S_ISDIR(st.st_mode)) {
+                m_listing.entries.append(DiscEntry{path, S_ISREG(st.st_mode) ? qint64(st.st_size) : 0, false});
+            }
+        }
+        ::closedir(dir);
+        if (!ok)
+            return false;
+        for (const Sub &s : subs)
+            if (!listFolder(s.native, s.shown, depth + 1))
+                return false;
+        return true;
+    }
+
+    ReadResult result() const { return m_result; }
+
+private:
+    bool stop(ReadResult r)
+    {
+        m_result = std::move(r);
+        return false;
+    }
+
+    ReadResult readError(int error, const QString &shown)
+    {
+        const QString where = QStringLiteral("«/%1»: %2").arg(shown, QString::fromLocal8Bit(std::strerror(error)));
+        if (error == ENODEV || error == ENXIO || error == ENOMEDIUM || error == ESTALE || error == EIO)
+            return failed(ReadFailure::Gone, where);
+        return failed(ReadFailure::Unreadable, where);
+    }
+
+    dev_t m_device;
+    Progress &m_progress;
+    DiscListing &m_listing;
+    ReadResult m_result;
+};
+
+} // namespace
+
+void finishListing(DiscListing &listing)
+{
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [](const DiscEntry &a, const DiscEntry &b) { return pathLess(a.path, b.path); });
+    listing.folders = listing.files = listing.fileBytes = 0;
+    for (const DiscEntry &e : std::as_const(listing.entries)) {
+        if (e.folder) {
+            ++listing.folders;
+        } else {
+            ++listing.files;
+            listing.fileBytes += e.size;
+        }
+    }
+}
+
+ReadResult readImage(const QString &imagePath, ReadControl *control)
+{
+    cdio_log_set_handler(quietLog);
+    const QFileInfo info(imagePath);
+    if (!info.exists())
+        return failed(ReadFailure::Unreadable, QStringLiteral("нет файла «%1»").arg(imagePath));
+    if (info.isDir())
+        return failed(ReadFailure::NotAnImage, QStringLiteral("«%1» — папка, а не образ").arg(imagePath));
+    {
+        QFile probe(imagePath);
+        if (!probe.open(QIODevice::ReadOnly))
+            return failed(ReadFailure::Unreadable, QStringLiteral("«%1»: %2").arg(imagePath, probe.errorString()));
+    }
+    Progress progress(control);
+    // DVDs carry UDF, often with an ISO 9660 tree beside it: UDF is the one their authors meant.
+    bool udfUnsupported = false;
+    std::optional<ReadResult> result = readUdf(imagePath, progress, &udfUnsupported);
+    if (!result && !progress.cancelled())
+        result = readIso(imagePath, progress);
+    if (!result && udfUnsupported)
+        return failed(ReadFailure::NotAnImage,
+                      QStringLiteral("«%1»: UDF этой версии (2.01 и новее) без монтирования не читается; "
+                                     "смонтируйте диск и укажите папку").arg(info.fileName()));
+    if (!result)
+        return failed(ReadFailure::NotAnImage,
+                      QStringLiteral("«%1» — не образ диска ISO 9660 или UDF").arg(info.fileName()));
+    if (result->ok())
+        finishListing(result->listing);
+    return *result;
+}
+
+ReadResult readFolder(const QString &folder, ReadControl *control)
+{
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return failed(ReadFailure::Unreadable,
+                      QStringLiteral("«%1»: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!S_ISDIR(st.st_mode))
+        return failed(ReadFailure::Unreadable, QStringLiteral("«%1» — не папка").arg(folder));
+
+    ReadResult result;
+    DiscListing &l = result.listing;
+    const QStorageInfo storage(QFile::decodeName(native));
+    const bool isRoot = storage.isValid() && QDir(storage.rootPath()) == QDir(QFile::decodeName(native));
+    if (isRoot) {
+        l.label = storage.name();
+        l.volumeSize = storage.bytesTotal();
+    }
+    if (l.label.isEmpty())
+        l.label = QFileInfo(QFile::decodeName(native)).fileName();
+    if (storage.isValid())
+        l.fileSystem = QString::fromUtf8(storage.fileSystemType());
+
+    Progress progress(control);
+    FolderWalker walker(st.st_dev, progress, l);
+    if (!walker.listFolder(native, QString(), 0))
+        return walker.result();
+    // A drive that went away can leave an empty folder behind, read without an error.
+    struct stat after {};
+    if (::stat(native.constData(), &after) != 0 || after.st_dev != st.st_dev)
+        return failed(ReadFailure::Gone, QStringLiteral("«%1» больше нет").arg(folder));
+    finishListing(l);
+    return result;
+}
+
+} // namespace discreader
