@@ -14,6 +14,9 @@ exe=$(cd "$build/bin" && pwd)/kelvaro
 # The export plug-in is built with the program; the demo's descriptor starts it from here.
 mkdir -p "$demo/Plugins/Export"
 ln -sfn "$(cd "$build/bin" && pwd)/kelvaro-export" "$demo/Plugins/Export/kelvaro-export"
+# So is the disc reader.
+mkdir -p "$demo/Plugins/DiscRead"
+ln -sfn "$(cd "$build/bin" && pwd)/kelvaro-discread" "$demo/Plugins/DiscRead/kelvaro-discread"
 cd "$demo"
 # The demo's dates are written day.month.year, as on a Russian system.
 export LC_TIME=${KELVARO_DEMO_LC_TIME:-ru_RU.UTF-8}

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cdio/bytesex.h>
 #include <cdio/cdio.h>
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
@@ -138,14 +139,95 @@ struct IsoCloser {
 };
 using IsoHandle = std::unique_ptr<iso9660_t, IsoCloser>;
 
+constexpr qint64 kIsoBlock = 2048;
+
+quint32 le32(const unsigned char *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// The Rock Ridge names (NM) of a folder's records, in the order of the records, continuation
+// areas (CE) followed: the library stops at the end of the record and cuts long names short.
+// Empty when the folder cannot be read.
+QList<QByteArray> rockRidgeNames(const iso9660_t *iso, lsn_t lsn, qint64 size)
+{
+    QList<QByteArray> names;
+    if (size <= 0 || size > 64 * 1024 * 1024)
+        return names;
+    const qint64 blocks = (size + kIsoBlock - 1) / kIsoBlock;
+    QByteArray extent(blocks * kIsoBlock, '\0');
+    if (iso9660_iso_seek_read(iso, extent.data(), lsn, long(blocks)) != long(extent.size()))
+        return names;
+    const auto *data = reinterpret_cast<const unsigned char *>(extent.constData());
+
+    auto readSusp = [iso](const unsigned char *area, qsizetype length, QByteArray &name) {
+        int continuations = 0;
+        QByteArray buffer;
+        for (;;) {
+            lsn_t nextBlock = 0;
+            quint32 nextOffset = 0, nextLength = 0;
+            qsizetype at = 0;
+            while (at + 4 <= length) {
+                const int len = area[at + 2];
+                if (len < 4 || at + len > length)
+                    break;
+                const char a = char(area[at]), b = char(area[at + 1]);
+                if (a == 'N' && b == 'M' && len >= 5 && (area[at + 4] & 0x06) == 0)
+                    name.append(reinterpret_cast<const char *>(area + at + 5), len - 5);
+                else if (a == 'C' && b == 'E' && len >= 28) {
+                    nextBlock = lsn_t(le32(area + at + 4));
+                    nextOffset = le32(area + at + 12);
+                    nextLength = le32(area + at + 20);
+                } else if (a == 'S' && b == 'T')
+                    break;
+                at += len;
+            }
+            if (nextLength == 0 || ++continuations > 16 || nextOffset + qint64(nextLength) > 4 * kIsoBlock)
+                return;
+            const qint64 need = (nextOffset + nextLength + kIsoBlock - 1) / kIsoBlock;
+            buffer.resize(need * kIsoBlock);
+            if (iso9660_iso_seek_read(iso, buffer.data(), nextBlock, long(need)) != long(buffer.size()))
+                return;
+            area = reinterpret_cast<const unsigned char *>(buffer.constData()) + nextOffset;
+            length = nextLength;
+        }
+    };
+
+    for (qint64 sector = 0; sector < blocks; ++sector) {
+        qsizetype at = sector * kIsoBlock;
+        const qsizetype end = at + kIsoBlock;
+        while (at < end) {
+            const int len = data[at];
+            if (len == 0 || at + len > end)
+                break; // the rest of the sector is padding
+            const int nameLength = data[at + 32];
+            qsizetype system = at + 33 + nameLength;
+            if (nameLength % 2 == 0)
+                ++system; // the padding byte after an even-length name
+            QByteArray name;
+            if (system < at + len)
+                readSusp(data + system, at + len - system, name);
+            names.append(name);
+            at += len;
+        }
+    }
+    return names;
+}
+
 class IsoWalker {
 public:
-    IsoWalker(iso9660_t *iso, uint8_t jolietLevel, Progress &progress, DiscListing &listing)
-        : m_iso(iso), m_joliet(jolietLevel), m_progress(progress), m_listing(listing) {}
+    IsoWalker(iso9660_t *iso, uint8_t jolietLevel, bool rockRidge, Progress &progress, DiscListing &listing)
+        : m_iso(iso), m_rockRidge(rockRidge), m_joliet(jolietLevel), m_progress(progress), m_listing(listing) {}
+
+    void setRoot(lsn_t lsn, qint64 size)
+    {
+        m_rootLsn = lsn;
+        m_rootSize = size;
+    }
 
     ReadResult walk()
     {
-        if (!listFolder(QByteArrayLiteral("/"), QString(), 0))
+        if (!listFolder(QByteArrayLiteral("/"), QString(), m_rootLsn, m_rootSize, 0))
             return m_result;
         return ReadResult{};
     }
@@ -166,7 +248,7 @@ private:
         return fromDisc(translated.constData());
     }
 
-    bool listFolder(const QByteArray &isoPath, const QString &shown, int depth)
+    bool listFolder(const QByteArray &isoPath, const QString &shown, lsn_t lsn, qint64 size, int depth)
     {
         if (depth > kMaxDepth)
             return stop(failed(ReadFailure::Damaged, QStringLiteral("папки вложены глубже %1 уровней").arg(kMaxDepth)));
@@ -174,10 +256,19 @@ private:
         if (!list)
             return stop(failed(ReadFailure::Damaged,
                                QStringLiteral("не читается папка «/%1»").arg(shown)));
-        struct Sub { QByteArray isoPath; QString shown; };
+        struct Sub { QByteArray isoPath; QString shown; lsn_t lsn; qint64 size; };
         QList<Sub> subs;
         bool ok = true;
+        // The whole names, when the records line up with the library's list one for one.
+        QList<QByteArray> whole;
+        if (!m_joliet && m_rockRidge) {
+            whole = rockRidgeNames(m_iso, lsn, size);
+            if (whole.size() != qsizetype(_cdio_list_length(list)))
+                whole.clear();
+        }
+        qsizetype index = -1;
         for (CdioListNode_t *node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
+            ++index;
             auto *st = static_cast<iso9660_stat_t *>(_cdio_list_node_data(node));
             if (!st)
                 continue;
@@ -192,7 +283,10 @@ private:
                 ok = stop(tooMany());
                 break;
             }
-            const QString name = nameOf(st);
+            QString name = nameOf(st);
+            if (index < whole.size() && whole.at(index).size() > qsizetype(std::strlen(raw))
+                && whole.at(index).startsWith(QByteArray(raw)))
+                name = fromDisc(whole.at(index).constData());
             const QString path = joinPath(shown, name);
             if (st->type == iso9660_stat_s::_STAT_DIR) {
                 // A folder already seen is a loop in a crafted image.
@@ -202,7 +296,7 @@ private:
                 }
                 m_visited.insert(st->lsn);
                 m_listing.entries.append(DiscEntry{path, 0, true});
-                subs.append(Sub{isoPath + QByteArray(raw) + '/', path});
+                subs.append(Sub{isoPath + QByteArray(raw) + '/', path, st->lsn, qint64(st->size)});
             } else {
                 m_listing.entries.append(DiscEntry{path, qint64(st->size), false});
             }
@@ -211,12 +305,15 @@ private:
         if (!ok)
             return false;
         for (const Sub &s : subs)
-            if (!listFolder(s.isoPath, s.shown, depth + 1))
+            if (!listFolder(s.isoPath, s.shown, s.lsn, s.size, depth + 1))
                 return false;
         return true;
     }
 
     iso9660_t *m_iso;
+    lsn_t m_rootLsn = 0;
+    qint64 m_rootSize = 0;
+    bool m_rockRidge;
     uint8_t m_joliet;
     Progress &m_progress;
     DiscListing &m_listing;
@@ -268,7 +365,8 @@ std::optional<ReadResult> readIso(const QString &imagePath, Progress &progress)
     else if (joliet)
         l.fileSystem += QStringLiteral(" (Joliet)");
 
-    IsoWalker walker(tree, treeJoliet, progress, l);
+    IsoWalker walker(tree, treeJoliet, rockRidge, progress, l);
+    walker.setRoot(iso9660_get_root_lsn(&pvd), qint64(from_733(pvd.root_directory_record.size)));
     ReadResult walked = walker.walk();
     if (!walked.ok())
         return walked;
