@@ -618,7 +618,9 @@ ReadResult readImage(const QString &imagePath, ReadControl *control)
     // DVDs carry UDF, often with an ISO 9660 tree beside it: UDF is the one their authors meant.
     bool udfUnsupported = false;
     std::optional<ReadResult> result = readUdf(imagePath, progress, &udfUnsupported);
-    if (!result && !progress.cancelled())
+    if (progress.cancelled())
+        return cancelled();
+    if (!result)
         result = readIso(imagePath, progress);
     if (!result && udfUnsupported)
         return failed(ReadFailure::NotAnImage,
