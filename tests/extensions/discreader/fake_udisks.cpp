@@ -69,7 +69,11 @@ public:
 private:
     static QString drivePath(const Drive &d)
     {
-        return QStringLiteral("/org/freedesktop/UDisks2/drives/") + QString(d.name).replace(u' ', u'_');
+        QString name = d.name;
+        for (QChar &c : name)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128))
+                c = u'_';
+        return QStringLiteral("/org/freedesktop/UDisks2/drives/") + name;
     }
     static QString blockPath(const Drive &d)
     {
