@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 25
 DEMO_DIR   ?= $(BUILD)/demo-catalogue
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test sanitize bench screenshots package clean
+.PHONY: all deps configure build run test sanitize bench bench-disc screenshots package clean
 
 all: build
 
@@ -49,6 +49,10 @@ fuzz-seeds: fuzz-build
 
 bench: build
 	tools/run-bench.sh $(BUILD)
+
+# The disc reader: a 100,000-file image (made once in the build folder) listed and written.
+bench-disc: build
+	$(BUILD)/bin/kelvaro_bench_discread $(BUILD)/bench-catalogues
 
 screenshots: build
 	tools/screenshot.sh $(BUILD)

@@ -304,7 +304,7 @@ int main(int argc, char *argv[])
         report.problem(written.message);
         return Failed;
     }
-    QString text = QStringLiteral("Диск «%1»: прочитано %2").arg(disk, source.shown);
+    QString text = QStringLiteral("Содержимое диска «%1» записано: %2").arg(disk, source.shown);
     if (!result.listing.label.isEmpty())
         text += QStringLiteral(", метка «%1»").arg(result.listing.label);
     text += QStringLiteral(", папок %1, файлов %2.").arg(result.listing.folders).arg(result.listing.files);

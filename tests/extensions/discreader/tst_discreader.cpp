@@ -499,7 +499,7 @@ void TestDiscReader::programKeepsUserTextAndReplacesEarlierListing()
     const Run run = runProgram(fx.root(), {QStringLiteral("--batch"), QStringLiteral("--image"), image, QStringLiteral("--"),
                                            QStringLiteral("фильмы"), QStringLiteral("DVD"), QString()});
     QCOMPARE(run.code, 0);
-    QVERIFY2(run.err.contains(QStringLiteral("Диск «Фильмы»")) && run.err.contains(QStringLiteral("файлов 5")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("Содержимое диска «Фильмы» записано: образ «program.iso»")) && run.err.contains(QStringLiteral("файлов 5")), qPrintable(run.err));
 
     const QByteArray bytes = fx.bytes(QStringLiteral("Disks/Фильмы.ext"));
     QVERIFY(bytes.startsWith(userText + *cp1251::encode(kBlockStart + QStringLiteral("образ «program.iso»; прочитано "))));

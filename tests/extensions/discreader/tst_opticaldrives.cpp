@@ -193,7 +193,7 @@ void TestOpticalDrives::programWithDrives_data()
 
     QTest::newRow("one mounted disc is read at once")
         << true << QStringList{QStringLiteral("/dev/sr0|HL DVD|1|FILMS|@disc||"), QStringLiteral("/dev/sr1|TSST DVD|0||||")} << 0
-        << QStringList{QStringLiteral("Диск «Фильмы»: прочитано привод /dev/sr0, метка «FILMS», папок 1, файлов 2.")} << true << QStringList();
+        << QStringList{QStringLiteral("Содержимое диска «Фильмы» записано: привод /dev/sr0, метка «FILMS», папок 1, файлов 2.")} << true << QStringList();
     QTest::newRow("a drive without a disc") << true << QStringList{QStringLiteral("/dev/sr0|HL DVD|0||||")} << 1
                                             << QStringList{QStringLiteral("В приводе нет диска")} << false << QStringList();
     QTest::newRow("no optical drive") << true << QStringList() << 1 << QStringList{QStringLiteral("В приводе нет диска")} << false
@@ -204,7 +204,7 @@ void TestOpticalDrives::programWithDrives_data()
         << false << QStringList();
     QTest::newRow("a disc not mounted is mounted through the service")
         << true << QStringList{QStringLiteral("/dev/sr0|HL DVD|1|FILMS||@disc|")} << 0
-        << QStringList{QStringLiteral("Диск «Фильмы»: прочитано привод /dev/sr0")} << true << QStringList{QStringLiteral("/dev/sr0")};
+        << QStringList{QStringLiteral("Содержимое диска «Фильмы» записано: привод /dev/sr0")} << true << QStringList{QStringLiteral("/dev/sr0")};
     QTest::newRow("mount refused") << true << QStringList{QStringLiteral("/dev/sr0|HL DVD|1|FILMS|||")} << 1
                                    << QStringList{QStringLiteral("не смонтирован"), QStringLiteral("Not authorized")} << false
                                    << QStringList{QStringLiteral("/dev/sr0")};
