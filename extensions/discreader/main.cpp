@@ -186,9 +186,11 @@ int main(int argc, char *argv[])
     }
     const bool windows = !options.batch && !options.print;
     std::unique_ptr<QCoreApplication> app;
-    if (windows)
+    if (windows) {
         app = std::make_unique<QApplication>(argc, argv);
-    else
+        // The chooser and the progress window close before the last box is shown.
+        QApplication::setQuitOnLastWindowClosed(false);
+    } else
         app = std::make_unique<QCoreApplication>(argc, argv);
     const Reporter report(windows);
     if (!options.error.isEmpty()) {
