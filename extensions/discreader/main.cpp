@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStorageInfo>
@@ -288,6 +289,13 @@ int main(int argc, char *argv[])
     if (!result.ok() && result.failure != ReadFailure::Cancelled && source.drive >= 0
         && !discStillThere(bus, drives.at(source.drive)))
         result.failure = ReadFailure::Gone;
+    // A disc read straight from its device is no damaged image: it is unreadable or gone.
+    if (!options.device.isEmpty() && source.kind == Source::Kind::Image
+        && (result.failure == ReadFailure::Damaged || result.failure == ReadFailure::NotAnImage)
+        && !QFileInfo(source.path).isFile()) {
+        QFile device(source.path);
+        result.failure = device.open(QIODevice::ReadOnly) ? ReadFailure::Unreadable : ReadFailure::Gone;
+    }
     if (!result.ok()) {
         report.problem(failureText(result));
         return result.failure == ReadFailure::Cancelled ? Stopped : Failed;

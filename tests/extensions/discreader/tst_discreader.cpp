@@ -575,6 +575,14 @@ void TestDiscReader::programPrintsAndHelps()
     QVERIFY(run.out.startsWith(kBlockStart + QStringLiteral("папка «") + m_smallTree + u'»'));
     QVERIFY(!fx.exists(QStringLiteral("Disks/Фильмы.ext")));
 
+    // A device the system has not mounted is read as the image it holds.
+    const QString image = m_work.filePath(QStringLiteral("device.iso"));
+    QVERIFY(discimages::makeIso(m_smallTree, image, QStringLiteral("DEV"), {}));
+    run = runProgram(fx.root(), {QStringLiteral("--print"), QStringLiteral("--device"), image});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.startsWith(kBlockStart + QStringLiteral("привод ") + image + u';'), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("\nМетка: DEV\n")));
+
     run = runProgram(fx.root(), {QStringLiteral("--help")});
     QCOMPARE(run.code, 0);
     for (const char *option : {"--image", "--path", "--device", "--disk", "--print", "--version"})
