@@ -41,6 +41,10 @@ SourceChooser::SourceChooser(const QString &disk, const QList<OpticalDrive> &dri
             break;
         }
     m_drives->setVisible(!drives.isEmpty());
+    // As tall as its drives (a few at most), not a screenful of white.
+    if (!drives.isEmpty())
+        m_drives->setFixedHeight(int(qMin<qsizetype>(drives.size(), 6)) * m_drives->sizeHintForRow(0)
+                                 + 2 * m_drives->frameWidth() + 4);
     layout->addWidget(m_drives);
 
     auto *buttons = new QDialogButtonBox(this);
