@@ -214,10 +214,80 @@ QList<QByteArray> rockRidgeNames(const iso9660_t *iso, lsn_t lsn, qint64 size)
     return names;
 }
 
+// Whether a folder's records are safe to hand to the library, which trusts the lengths it
+// finds: every record inside its sector and at least as long as its name, every system use
+// entry inside its record, the folder inside the volume. A crafted or damaged image fails here
+// instead of making the library read past its buffers. rockRidge, when given, says whether
+// the records carry Rock Ridge entries.
+bool folderIsSound(const iso9660_t *iso, lsn_t lsn, qint64 size, qint64 volumeBlocks, bool *rockRidge = nullptr)
+{
+    if (size <= 0 || size > 64 * 1024 * 1024)
+        return false;
+    const qint64 blocks = (size + kIsoBlock - 1) / kIsoBlock;
+    if (lsn <= 16 || (volumeBlocks > 0 && qint64(lsn) + blocks > volumeBlocks))
+        return false;
+    QByteArray extent(blocks * kIsoBlock, '\0');
+    if (iso9660_iso_seek_read(iso, extent.data(), lsn, long(blocks)) != long(extent.size()))
+        return false;
+    const auto *data = reinterpret_cast<const unsigned char *>(extent.constData());
+    qint64 records = 0;
+    for (qint64 sector = 0; sector < blocks; ++sector) {
+        qsizetype at = sector * kIsoBlock;
+        const qsizetype end = at + kIsoBlock;
+        while (at < end) {
+            const int len = data[at];
+            if (len == 0)
+                break;
+            if (len < 34 || at + len > end)
+                return false;
+            const int nameLength = data[at + 32];
+            if (nameLength == 0 || 33 + nameLength > len)
+                return false;
+            qsizetype entry = at + 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+            const qsizetype stop = at + len;
+            while (entry + 4 <= stop) {
+                const int entryLength = data[entry + 2];
+                if (entryLength == 0)
+                    break;
+                if (entryLength < 4 || entry + entryLength > stop)
+                    return false;
+                const char a = char(data[entry]), b = char(data[entry + 1]);
+                if (rockRidge && ((a == 'R' && b == 'R') || (a == 'P' && b == 'X') || (a == 'N' && b == 'M')))
+                    *rockRidge = true;
+                entry += entryLength;
+            }
+            ++records;
+            at += len;
+        }
+    }
+    return records >= 2; // "." and ".." at least
+}
+
+// The root record of the Joliet tree (a supplementary descriptor with a UCS-2 escape).
+bool jolietRoot(const iso9660_t *iso, lsn_t *lsn, qint64 *size)
+{
+    QByteArray sector(kIsoBlock, '\0');
+    for (lsn_t at = 17; at < 17 + 64; ++at) {
+        if (iso9660_iso_seek_read(iso, sector.data(), at, 1) != long(kIsoBlock))
+            return false;
+        const auto *d = reinterpret_cast<const unsigned char *>(sector.constData());
+        if (d[0] == 255 || std::memcmp(d + 1, "CD001", 5) != 0)
+            return false;
+        if (d[0] == 2 && d[88] == '%' && d[89] == '/' && (d[90] == '@' || d[90] == 'C' || d[90] == 'E')) {
+            *lsn = lsn_t(le32(d + 156 + 2));
+            *size = le32(d + 156 + 10);
+            return true;
+        }
+    }
+    return false;
+}
+
 class IsoWalker {
 public:
-    IsoWalker(iso9660_t *iso, uint8_t jolietLevel, bool rockRidge, Progress &progress, DiscListing &listing)
-        : m_iso(iso), m_rockRidge(rockRidge), m_joliet(jolietLevel), m_progress(progress), m_listing(listing) {}
+    IsoWalker(iso9660_t *iso, uint8_t jolietLevel, bool rockRidge, qint64 volumeBlocks, Progress &progress,
+              DiscListing &listing)
+        : m_iso(iso), m_rockRidge(rockRidge), m_joliet(jolietLevel), m_volumeBlocks(volumeBlocks),
+          m_progress(progress), m_listing(listing) {}
 
     void setRoot(lsn_t lsn, qint64 size)
     {
@@ -252,6 +322,8 @@ private:
     {
         if (depth > kMaxDepth)
             return stop(failed(ReadFailure::Damaged, QStringLiteral("папки вложены глубже %1 уровней").arg(kMaxDepth)));
+        if (!folderIsSound(m_iso, lsn, size, m_volumeBlocks))
+            return stop(failed(ReadFailure::Damaged, QStringLiteral("повреждена папка «/%1»").arg(shown)));
         CdioList_t *list = iso9660_ifs_readdir(m_iso, isoPath.constData());
         if (!list)
             return stop(failed(ReadFailure::Damaged,
@@ -315,6 +387,7 @@ private:
     qint64 m_rootSize = 0;
     bool m_rockRidge;
     uint8_t m_joliet;
+    qint64 m_volumeBlocks;
     Progress &m_progress;
     DiscListing &m_listing;
     QSet<lsn_t> m_visited;
@@ -353,8 +426,20 @@ std::optional<ReadResult> readIso(const QString &imagePath, Progress &progress)
     }
 
     // Rock Ridge keeps names whole (255 bytes); Joliet cuts them at 64 characters.
-    IsoHandle primary(iso9660_open_ext(native.constData(), ISO_EXTENSION_ROCK_RIDGE));
-    const bool rockRidge = primary && iso9660_have_rr(primary.get(), 100) == yep;
+    // The root folders are checked before the library looks into them (it would read past
+    // its buffers on a crafted one); the library's own Rock Ridge probe walks folders unchecked.
+    const lsn_t primaryRoot = iso9660_get_root_lsn(&pvd);
+    const qint64 primaryRootSize = qint64(from_733(pvd.root_directory_record.size));
+    bool rootHasRockRidge = false;
+    if (!folderIsSound(any.get(), primaryRoot, primaryRootSize, blocks, &rootHasRockRidge))
+        return failed(ReadFailure::Damaged, QStringLiteral("повреждена корневая папка"));
+    lsn_t jolietRootLsn = 0;
+    qint64 jolietRootSize = 0;
+    if (joliet && (!jolietRoot(any.get(), &jolietRootLsn, &jolietRootSize)
+                   || !folderIsSound(any.get(), jolietRootLsn, jolietRootSize, blocks)))
+        return failed(ReadFailure::Damaged, QStringLiteral("повреждена корневая папка Joliet"));
+    IsoHandle primary(rootHasRockRidge ? iso9660_open_ext(native.constData(), ISO_EXTENSION_ROCK_RIDGE) : nullptr);
+    const bool rockRidge = bool(primary);
     iso9660_t *tree = rockRidge ? primary.get() : any.get();
     const uint8_t treeJoliet = rockRidge ? 0 : joliet;
     l.fileSystem = QStringLiteral("ISO 9660");
@@ -365,8 +450,11 @@ std::optional<ReadResult> readIso(const QString &imagePath, Progress &progress)
     else if (joliet)
         l.fileSystem += QStringLiteral(" (Joliet)");
 
-    IsoWalker walker(tree, treeJoliet, rockRidge, progress, l);
-    walker.setRoot(iso9660_get_root_lsn(&pvd), qint64(from_733(pvd.root_directory_record.size)));
+    IsoWalker walker(tree, treeJoliet, rockRidge, blocks, progress, l);
+    if (treeJoliet)
+        walker.setRoot(jolietRootLsn, jolietRootSize);
+    else
+        walker.setRoot(primaryRoot, primaryRootSize);
     ReadResult walked = walker.walk();
     if (!walked.ok())
         return walked;
