@@ -23,6 +23,8 @@
 #include <cdio/logging.h>
 #include <cdio/udf.h>
 
+#include <cstddef>
+
 namespace discreader {
 
 namespace {
@@ -467,6 +469,17 @@ struct UdfCloser {
     void operator()(udf_t *p) const { if (p) udf_close(p); }
 };
 
+// Whether the library may go into the entry's file entry: its extended attributes and
+// allocation descriptors inside the one block it was read from. A crafted length sends the
+// library far past its buffer (and its stack).
+bool fileEntryIsSound(const udf_dirent_t *entry)
+{
+    const quint64 fixed = offsetof(udf_file_entry_t, u);
+    const quint64 attributes = uint32_from_le(entry->fe.i_extended_attr);
+    const quint64 descriptors = uint32_from_le(entry->fe.i_alloc_descs);
+    return fixed + attributes + descriptors <= quint64(UDF_BLOCKSIZE);
+}
+
 class UdfWalker {
 public:
     UdfWalker(Progress &progress, DiscListing &listing) : m_progress(progress), m_listing(listing) {}
@@ -494,6 +507,10 @@ public:
                 return stop(tooMany());
             }
             const QString path = joinPath(shown, name);
+            if (!fileEntryIsSound(dir)) {
+                udf_dirent_free(dir);
+                return stop(failed(ReadFailure::Damaged, QStringLiteral("повреждена запись «/%1»").arg(path)));
+            }
             if (udf_is_dir(dir)) {
                 m_listing.entries.append(DiscEntry{path, 0, true});
                 udf_dirent_t *sub = udf_opendir(dir);
@@ -552,6 +569,10 @@ std::optional<ReadResult> readUdf(const QString &imagePath, Progress &progress, 
         // A UDF revision this library does not read (2.01 and later), or no UDF tree at all.
         *unsupported = true;
         return std::nullopt;
+    }
+    if (!fileEntryIsSound(root)) {
+        udf_dirent_free(root);
+        return failed(ReadFailure::Damaged, QStringLiteral("повреждена корневая папка UDF"));
     }
 
     ReadResult result;
