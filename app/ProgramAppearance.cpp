@@ -59,13 +59,15 @@ void Program::wireAppearance()
 
 void Program::ApplySkin()
 {
-    skins::applySkin(m_services.catalogue, {form1, form2, form3, form4, form5, form6, form7, form8,
-                                            form10, form11, form12});
+    skins::applySkin(m_services.catalogue,
+                     {form1, form2, form3, form4, form5, form6, form7, form8, form10, form11, form12},
+                     m_services.package.skinsFolder());
 }
 
 void Program::startupSkinScan(bool skip)
 {
-    const QStringList names = skins::startupScan(m_services.catalogue, skip, [this] { ApplySkin(); });
+    const QStringList names =
+        skins::startupScan(m_services.catalogue, skip, [this] { ApplySkin(); }, m_services.package.skinsFolder());
     form12->setSkins(names);
     if (names.isEmpty())
         if (QAction *n27 = form1->findChild<QAction *>(QStringLiteral("N27")))

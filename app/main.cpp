@@ -42,6 +42,9 @@ int main(int argc, char *argv[])
     SystemClock clock;
     CatalogueSession session(catalogue, clock, prompts);
     Services services{catalogue, prompts, sounds, launcher, clock, session};
+    // The shipped plug-ins, sounds and skins, beside the program as installed or built.
+    services.package = PackageFolders::besideProgram(QCoreApplication::applicationDirPath());
+    sounds.setPackageSound(services.package.soundFolder());
 
     // A second copy on the same folder would overwrite the first one's changes.
     if (!claimCatalogueFolder(services))

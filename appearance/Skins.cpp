@@ -1,6 +1,8 @@
 #include "Skins.h"
 
 #include "Catalogue.h"
+#include "PackageFolders.h"
+#include "PathResolver.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -58,16 +60,32 @@ const QList<Picture> &pictures()
     return table;
 }
 
-QStringList scanSkins(const Catalogue &catalogue)
+QStringList scanSkins(const Catalogue &catalogue, const QString &packageSkins)
 {
     const QDir folder(catalogue.path(kSkinsFolder));
-    if (!folder.exists())
-        return {};
+    QStringList names;
     // Hidden and special entries (sockets, devices) are not skins.
-    QStringList names = folder.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
-                                         QDir::Name | QDir::IgnoreCase);
+    if (folder.exists())
+        names = folder.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     names.removeIf([](const QString &name) { return name.startsWith(u'.'); });
+    if (packageSkins.isEmpty())
+        return names;
+    const QStringList own = names;
+    const QStringList shipped =
+        QDir(packageSkins).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : shipped)
+        if (!name.startsWith(u'.') && !own.contains(name, Qt::CaseInsensitive))
+            names.append(name);
     return names;
+}
+
+QString skinFolder(const Catalogue &catalogue, const QString &skin, const QString &packageSkins)
+{
+    const QString own = catalogue.path(kSkinsFolder + (skin.isEmpty() ? QString() : u'/' + skin));
+    if (packageSkins.isEmpty() || !PackageFolders::isPlainName(skin) || QFileInfo::exists(own))
+        return own;
+    const QString shipped = QDir(packageSkins).filePath(skin);
+    return QFileInfo(shipped).isDir() ? shipped : own;
 }
 
 QString activeSkin(const Catalogue &catalogue)
@@ -111,7 +129,7 @@ bool isPlainName(const QString &name)
 
 } // namespace
 
-void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows)
+void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows, const QString &packageSkins)
 {
     struct Place {
         const Picture *picture;
@@ -133,11 +151,9 @@ void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows)
         setButtonHeight(skinsWindow, QStringLiteral("Button1"), 25);
 
     const QString skin = activeSkin(catalogue);
-    const QString folder = kSkinsFolder + (skin.isEmpty() ? QString() : u'/' + skin);
+    const PathResolver folder(skinFolder(catalogue, skin, packageSkins));
     for (const Place &place : std::as_const(places)) {
-        const QImage image = isPlainName(skin)
-                                 ? loadPicture(catalogue.path(folder + u'/' + place.picture->file))
-                                 : QImage();
+        const QImage image = isPlainName(skin) ? loadPicture(folder.resolve(place.picture->file)) : QImage();
         if (image.isNull()) {
             place.label->clear();
             continue;
@@ -155,11 +171,12 @@ void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows)
     }
 }
 
-QStringList startupScan(const Catalogue &catalogue, bool skip, const std::function<void()> &applySkin)
+QStringList startupScan(const Catalogue &catalogue, bool skip, const std::function<void()> &applySkin,
+                        const QString &packageSkins)
 {
     if (skip)
         return {};
-    const QStringList names = scanSkins(catalogue);
+    const QStringList names = scanSkins(catalogue, packageSkins);
     if (activeSkin(catalogue) != kNoSkin && applySkin)
         applySkin();
     return names;

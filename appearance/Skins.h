@@ -30,8 +30,14 @@ struct Picture {
 const QList<Picture> &pictures();
 
 // The entries of Skins (folders and plain files alike), in name order, without the ones
-// whose names begin with "."; empty when there is no such folder.
-QStringList scanSkins(const Catalogue &catalogue);
+// whose names begin with "."; empty when there is no such folder. Then the skin folders of the
+// package's skins folder (packageSkins, absolute; none when empty) whose names the
+// catalogue's Skins does not hold in any letter case: the catalogue's own wins.
+QStringList scanSkins(const Catalogue &catalogue, const QString &packageSkins = QString());
+
+// Where a skin's pictures are: the catalogue's Skins/<skin> when it has such an entry (Skins
+// itself for an empty name), otherwise the package's folder of that name when there is one.
+QString skinFolder(const Catalogue &catalogue, const QString &skin, const QString &packageSkins = QString());
 
 // The first line of Skin.cfg; empty when the file is missing.
 QString activeSkin(const Catalogue &catalogue);
@@ -43,10 +49,12 @@ QImage loadPicture(const QString &path);
 // Loads the active skin into the picture places of `windows` (found by object name). A
 // picture that loads is shown and its push button shrinks to height 0, so it is out of
 // sight but still answers Enter; any other place stays hidden over a button of height 25.
-void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows);
+void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows,
+               const QString &packageSkins = QString());
 
 // The start-up scan: the skins found (none when `skip`, as "-noskins" asks), and `applySkin`
 // run unless skipped or Skin.cfg reads exactly "Default".
-QStringList startupScan(const Catalogue &catalogue, bool skip, const std::function<void()> &applySkin);
+QStringList startupScan(const Catalogue &catalogue, bool skip, const std::function<void()> &applySkin,
+                        const QString &packageSkins = QString());
 
 } // namespace skins

@@ -137,6 +137,24 @@ Status Catalogue::ensureDisksFolder() const
     return Status::ok();
 }
 
+Status Catalogue::ensureFolder(const QString &relative) const
+{
+    const QString folder = path(relative);
+    struct stat st;
+    if (statOf(folder, st)) {
+        if (S_ISDIR(st.st_mode))
+            return Status::ok();
+        return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
+                              statusdetail::systemErrorText(EEXIST));
+    }
+    if (FolderChange::mkdir(nativeName(folder).constData(), 0777) != 0) {
+        const int error = errno;
+        return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
+                              statusdetail::systemErrorText(error));
+    }
+    return Status::ok();
+}
+
 std::optional<QStringList> Catalogue::loadList(const QString &fileName, Status *problem) const
 {
     return reloadList(fileName, QStringList(), problem);

@@ -40,6 +40,8 @@ public:
 
     // Creates the Disks folder when it is missing.
     Status ensureDisksFolder() const;
+    // Creates a folder of the data folder (one level, "Sound") when it is missing.
+    Status ensureFolder(const QString &relative) const;
 
     // List files ("Base.lst", "type.lst", ...): nothing when the file is missing or cannot be
     // read. A file that is there but cannot be read is never written again in this run (every

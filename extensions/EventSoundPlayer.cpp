@@ -24,8 +24,8 @@ void EventSoundPlayer::play(int event)
 {
     if (m_soundOn && !m_soundOn())
         return;
-    const QString relative = soundtheme::eventFile(m_theme, event);
-    if (relative.isEmpty())
+    const QString path = soundtheme::eventPath(m_catalogue, m_theme, event, m_packageSound);
+    if (path.isEmpty())
         return;
     // The player comes into being with the first sound: a run with sound off never starts
     // the media layer.
@@ -36,7 +36,7 @@ void EventSoundPlayer::play(int event)
     }
     // Opening the next file closes the last one, even when the next cannot be opened.
     m_player->stop();
-    const QFileInfo file(m_catalogue.path(relative));
+    const QFileInfo file(path);
     if (!file.isFile()) {
         m_player->setSource(QUrl());
         return;

@@ -26,6 +26,8 @@ public:
     void setTheme(const SoundTheme &theme) { m_theme = theme; }
     // Reads Sound/Theme.dat.
     void loadTheme();
+    // The package's sound folder: a theme the catalogue's Sound lacks is played from there.
+    void setPackageSound(const QString &folder) { m_packageSound = folder; }
 
     // PlayEventSound: returns at once; every failure is silent.
     void play(int event) override;
@@ -43,6 +45,7 @@ public:
 private:
     const Catalogue &m_catalogue;
     SoundTheme m_theme;
+    QString m_packageSound;
     std::function<bool()> m_soundOn;
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;

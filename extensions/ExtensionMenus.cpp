@@ -23,10 +23,10 @@ QString literal(const QString &text)
 // scrolling list inside the menu instead.
 constexpr qsizetype kItemsAsActions = 1000;
 
-// One item a caption; choose gets the value of the same index. hints: the value is also the
-// item's hint (a plug-in's command).
+// One item a caption; choose gets the index of the chosen one. values: each item's data, and
+// with hints also its hint (a plug-in's command).
 QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStringList &values, bool hints,
-                          const std::function<void(const QString &value)> &choose)
+                          const std::function<void(qsizetype index)> &choose)
 {
     QList<QAction *> added;
     if (captions.size() <= kItemsAsActions) {
@@ -37,7 +37,7 @@ QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStrin
             a->setData(value);
             if (hints)
                 a->setStatusTip(value);
-            QObject::connect(a, &QAction::triggered, a, [choose, value] { choose(value); });
+            QObject::connect(a, &QAction::triggered, a, [choose, i] { choose(i); });
             added.append(a);
         }
         return added;
@@ -52,13 +52,14 @@ QList<QAction *> addItems(QMenu *menu, const QStringList &captions, const QStrin
         c.remove(u'&'); // a list draws no access letters
     list->setModel(new QStringListModel(shown, list));
     list->setFixedSize(240, 20 * list->fontMetrics().height());
-    QObject::connect(list, &QAbstractItemView::activated, menu, [choose, values](const QModelIndex &index) {
-        if (index.row() < 0 || index.row() >= values.size())
+    const qsizetype count = values.size();
+    QObject::connect(list, &QAbstractItemView::activated, menu, [choose, count](const QModelIndex &index) {
+        if (index.row() < 0 || index.row() >= count)
             return;
         // The chosen item closes the menus, as a menu item would.
         while (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        choose(values.at(index.row()));
+        choose(index.row());
     });
     if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
         QObject::connect(list, &QAbstractItemView::clicked, list, &QAbstractItemView::activated);
@@ -77,7 +78,7 @@ QList<QAction *> addNames(QMenu *menu, const QStringList &names,
     captions.reserve(names.size());
     for (const QString &n : names)
         captions.append(literal(n));
-    return addItems(menu, captions, names, false, choose);
+    return addItems(menu, captions, names, false, [choose, names](qsizetype i) { choose(names.at(i)); });
 }
 
 } // namespace
@@ -94,10 +95,17 @@ QList<QAction *> fillThemeMenu(QMenu *N30, const QStringList &themes,
 QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
                                      const std::function<void(const QString &command)> &launch)
 {
+    return appendPluginEntries(places, entries, [launch](const PluginEntry &e) { launch(e.command); });
+}
+
+QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
+                                     const std::function<void(const PluginEntry &entry)> &launch)
+{
     // Each place takes its entries in the order read; the places are apart, so grouping them
     // keeps every menu's order.
     QMenu *const menus[] = {places.DiskPopupMenu, places.N6, nullptr, places.N1, places.N23, places.N20};
     QStringList captions[6], commands[6];
+    QList<PluginEntry> held[6];
     QList<QAction *> added;
     for (const PluginEntry &e : entries) {
         const int place = int(e.place);
@@ -106,18 +114,20 @@ QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<Plu
             QAction *a = places.bar->addAction(e.caption);
             a->setData(e.command);
             a->setStatusTip(e.command);
-            const QString command = e.command;
-            QObject::connect(a, &QAction::triggered, a, [launch, command] { launch(command); });
+            QObject::connect(a, &QAction::triggered, a, [launch, e] { launch(e); });
             added.append(a);
             continue;
         }
         captions[place].append(e.caption);
         commands[place].append(e.command);
+        held[place].append(e);
     }
     for (int place = 0; place < 6; ++place) {
         if (!menus[place] || captions[place].isEmpty())
             continue;
-        added.append(addItems(menus[place], captions[place], commands[place], true, launch));
+        const QList<PluginEntry> mine = held[place];
+        added.append(addItems(menus[place], captions[place], commands[place], true,
+                              [launch, mine](qsizetype i) { launch(mine.at(i)); }));
         if (PluginPlace(place) == PluginPlace::Plugins)
             places.N6->menuAction()->setVisible(true);
     }

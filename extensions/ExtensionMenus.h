@@ -35,6 +35,9 @@ struct PluginPlaces {
 // item; a "Plugins" entry shows "Плагины". launch gets the entry's command.
 QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
                                      const std::function<void(const QString &command)> &launch);
+// The same; launch gets the whole entry (where its program lies, which descriptor it is of).
+QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<PluginEntry> &entries,
+                                     const std::function<void(const PluginEntry &entry)> &launch);
 
 // Folder plug-ins under "Плагины", shown when at least one is added.
 QList<QAction *> appendFolderPlugins(QMenu *N6, const QStringList &items,

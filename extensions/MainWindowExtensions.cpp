@@ -48,7 +48,7 @@ void MainWindowExtensions::loadSoundThemes(const std::function<void()> &betweenE
     QMenu *N30 = menu("N30");
     if (!N30)
         return;
-    const QStringList themes = soundtheme::list(m_services.catalogue);
+    const QStringList themes = soundtheme::list(m_services.catalogue, m_services.package.soundFolder());
     extensionmenus::fillThemeMenu(N30, themes, [this](const QString &theme) { Button2Click(theme); });
     if (betweenEntries)
         for (qsizetype i = 0; i < themes.size(); ++i)
@@ -57,9 +57,13 @@ void MainWindowExtensions::loadSoundThemes(const std::function<void()> &betweenE
 
 void MainWindowExtensions::loadPlugins(const PluginFlags &flags, const std::function<void()> &betweenEntries)
 {
-    const PluginScan scan = scanPlugins(m_services.catalogue, flags, betweenEntries);
-    for (const QString &command : scan.autoLaunches)
-        pluginlaunch::autoLaunch(m_services.launcher, m_services.catalogue, command);
+    const PluginScan scan = scanPlugins(m_services.catalogue, flags, m_services.package.plugins, betweenEntries);
+    for (const PluginStart &start : scan.autoLaunches) {
+        const pluginlaunch::Outcome outcome =
+            pluginlaunch::autoLaunch(m_services.launcher, m_services.catalogue, start.source, start.command);
+        if (!outcome)
+            reportRefusal(start.source.descriptor, start.command, outcome);
+    }
 
     extensionmenus::PluginPlaces places;
     places.DiskPopupMenu = m_form1->findChild<QMenu *>(QStringLiteral("DiskPopupMenu"));
@@ -71,7 +75,7 @@ void MainWindowExtensions::loadPlugins(const PluginFlags &flags, const std::func
     if (!places.DiskPopupMenu || !places.N6 || !places.N1 || !places.N23 || !places.N20)
         return;
     extensionmenus::appendPluginEntries(places, scan.entries,
-                                        [this](const QString &command) { Button6Click(command); });
+                                        [this](const PluginEntry &entry) { Button6Click(entry); });
     extensionmenus::appendFolderPlugins(places.N6, scan.folderItems,
                                         [this](const QString &item) { Button1Click(item); });
 }
@@ -87,7 +91,17 @@ QStringList MainWindowExtensions::panelValues() const
 
 void MainWindowExtensions::Button1Click(const QString &item)
 {
-    pluginlaunch::launchFolderPlugin(m_services.launcher, m_services.catalogue, item);
+    const pluginlaunch::Outcome outcome =
+        pluginlaunch::launchFolderPlugin(m_services.launcher, m_services.catalogue, item);
+    if (!outcome)
+        reportRefusal(item, kPluginsFolder + u'/' + item + QStringLiteral("/run"), outcome);
+}
+
+void MainWindowExtensions::reportRefusal(const QString &descriptor, const QString &command,
+                                         const pluginlaunch::Outcome &outcome)
+{
+    m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
+                               pluginlaunch::refusalText(descriptor, command, outcome));
 }
 
 SoundTheme MainWindowExtensions::theme() const
@@ -97,7 +111,8 @@ SoundTheme MainWindowExtensions::theme() const
 
 void MainWindowExtensions::Button2Click(const QString &theme)
 {
-    const SoundTheme chosen = soundtheme::switched(m_services.catalogue, this->theme(), theme);
+    const SoundTheme chosen =
+        soundtheme::switched(m_services.catalogue, this->theme(), theme, m_services.package.soundFolder());
     m_theme = chosen;
     if (m_player)
         m_player->setTheme(chosen);
@@ -106,7 +121,19 @@ void MainWindowExtensions::Button2Click(const QString &theme)
 
 void MainWindowExtensions::Button6Click(const QString &command)
 {
+    PluginEntry entry;
+    entry.command = command;
+    entry.source.folder = m_services.catalogue.path(kPluginsFolder);
+    entry.source.within = m_services.catalogue.root();
+    Button6Click(entry);
+}
+
+void MainWindowExtensions::Button6Click(const PluginEntry &entry)
+{
     const QStringList panel = panelValues();
-    pluginlaunch::launchEntry(m_services.launcher, m_services.catalogue, command, panel.at(0), panel.at(1),
-                              panel.at(2));
+    const pluginlaunch::Outcome outcome =
+        pluginlaunch::launchEntry(m_services.launcher, m_services.catalogue, entry.source, entry.command,
+                                  panel.at(0), panel.at(1), panel.at(2));
+    if (!outcome)
+        reportRefusal(entry.source.descriptor, entry.command, outcome);
 }

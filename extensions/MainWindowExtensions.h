@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PluginDescriptor.h"
+#include "PluginLaunch.h"
 #include "SoundTheme.h"
 
 #include <QObject>
@@ -31,16 +32,20 @@ public:
     // The plug-in scans: descriptors, then folder plug-ins; AutoLaunch records start here.
     void loadPlugins(const PluginFlags &flags, const std::function<void()> &betweenEntries = {});
 
-    // Folder plug-in item, theme item, descriptor entry.
+    // Folder plug-in item, theme item, descriptor entry (a command of the catalogue's
+    // Plugins, or an entry read from wherever its descriptor lies). A plug-in that does not
+    // start says why in a box.
     void Button1Click(const QString &item);
     void Button2Click(const QString &theme);
     void Button6Click(const QString &command);
+    void Button6Click(const PluginEntry &entry);
 
     // The current disk's name, type and debtor as the panel shows them.
     QStringList panelValues() const;
 
 private:
     QMenu *menu(const char *name) const;
+    void reportRefusal(const QString &descriptor, const QString &command, const pluginlaunch::Outcome &outcome);
 
     QPointer<QMainWindow> m_form1;
     Services &m_services;

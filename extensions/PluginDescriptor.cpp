@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <functional>
 
 PluginDescriptor LoadPluginDescriptor(const QStringList &lines)
@@ -63,31 +64,97 @@ PluginDescriptor LoadPluginDescriptor(const Catalogue &catalogue, const QString 
     return lines ? LoadPluginDescriptor(*lines) : PluginDescriptor();
 }
 
+PluginDescriptor LoadPluginDescriptorIn(const QString &folder, const QString &fileName)
+{
+    const std::optional<QStringList> lines = textfile::readLines(QDir(folder).filePath(fileName));
+    return lines ? LoadPluginDescriptor(*lines) : PluginDescriptor();
+}
+
+namespace {
+
+QStringList descriptorNames(const QDir &folder)
+{
+    QStringList names = folder.entryList({QStringLiteral("*.kvp")},
+                                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                         QDir::Name);
+    names.removeIf([](const QString &name) { return name.startsWith(u'.'); });
+    return names;
+}
+
+void take(PluginScan &scan, const PluginDescriptor &d, const PluginSource &source,
+          const QStringList &shippedCommands, const QString &shippedFolder)
+{
+    const auto sourceOf = [&](const QString &command) {
+        PluginSource s = source;
+        if (shippedCommands.contains(command))
+            s.shippedFolder = shippedFolder;
+        return s;
+    };
+    for (PluginEntry e : d.entries) {
+        e.source = sourceOf(e.command);
+        scan.entries.append(e);
+    }
+    for (const QString &command : d.autoLaunches)
+        scan.autoLaunches.append({command, sourceOf(command)});
+}
+
+QStringList commandsOf(const PluginDescriptor &d)
+{
+    QStringList commands = d.autoLaunches;
+    for (const PluginEntry &e : d.entries)
+        commands.append(e.command);
+    return commands;
+}
+
+} // namespace
+
 PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags,
+                       const std::function<void()> &betweenEntries)
+{
+    return scanPlugins(catalogue, flags, QString(), betweenEntries);
+}
+
+PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags, const QString &packagePlugins,
                        const std::function<void()> &betweenEntries)
 {
     PluginScan scan;
     if (flags.noPlugins)
         return scan;
     const QDir folder(catalogue.path(kPluginsFolder));
-    if (!folder.exists())
-        return scan;
+    const bool haveOwn = folder.exists();
+    const QDir shipped(packagePlugins);
+    const bool haveShipped = !packagePlugins.isEmpty() && shipped.exists();
     if (flags.useNewPlugins) {
-        const QStringList names = folder.entryList({QStringLiteral("*.kvp")},
-                                                   QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                                       | QDir::System,
-                                                   QDir::Name);
-        for (const QString &name : names) {
-            if (name.startsWith(u'.'))
+        const QStringList own = haveOwn ? descriptorNames(folder) : QStringList();
+        const QStringList shippedNames = haveShipped ? descriptorNames(shipped) : QStringList();
+        const auto shippedNamed = [&](const QString &name) {
+            for (const QString &s : shippedNames)
+                if (s.compare(name, Qt::CaseInsensitive) == 0)
+                    return s;
+            return QString();
+        };
+        for (const QString &name : own) {
+            const QString twin = shippedNamed(name);
+            const QStringList shippedCommands =
+                twin.isEmpty() ? QStringList() : commandsOf(LoadPluginDescriptorIn(shipped.path(), twin));
+            take(scan, LoadPluginDescriptor(catalogue, name), {name, folder.path(), catalogue.root(), QString()},
+                 shippedCommands, shipped.path());
+            if (betweenEntries)
+                betweenEntries();
+        }
+        for (const QString &name : shippedNames) {
+            const bool shadowed = std::any_of(own.cbegin(), own.cend(), [&](const QString &o) {
+                return o.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (shadowed)
                 continue;
-            PluginDescriptor d = LoadPluginDescriptor(catalogue, name);
-            scan.entries.append(d.entries);
-            scan.autoLaunches.append(d.autoLaunches);
+            take(scan, LoadPluginDescriptorIn(shipped.path(), name), {name, shipped.path(), QString(), QString()},
+                 {}, QString());
             if (betweenEntries)
                 betweenEntries();
         }
     }
-    if (flags.useOldPlugins) {
+    if (flags.useOldPlugins && haveOwn) {
         const QStringList names =
             folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
         for (const QString &name : names) {

@@ -16,15 +16,36 @@ inline const QString kPluginMarker = QStringLiteral("Plugin For Kelvaro");
 // bar, of "&Диск", of "&Окно", of "Опции".
 enum class PluginPlace { DiskContext, Plugins, Main, DiskMenu, WindowMenu, OptionsMenu };
 
+// Where a command's program must lie: the Plugins folder its descriptor was read from.
+struct PluginSource {
+    QString descriptor; // the descriptor's file name, as listed
+    QString folder;     // absolute: the catalogue's Plugins or the package's plug-in folder
+    // The catalogue's folder, which its Plugins must itself lie in (a copied catalogue's
+    // Plugins may be a link to anywhere); empty for the package's folder.
+    QString within;
+    // The package's plug-in folder, for a command of a catalogue descriptor that a shipped
+    // descriptor of the same name holds too: there its program is looked for when the
+    // catalogue's Plugins has none (a copied demo brings the descriptor, not the program).
+    QString shippedFolder;
+};
+
 struct PluginEntry {
     PluginPlace place = PluginPlace::Plugins;
     QString caption;
     QString command; // relative to Plugins, with its own arguments
+    PluginSource source = {};
 
+    // The item as the menus show it; where its program is looked for is not part of that.
     bool operator==(const PluginEntry &o) const
     {
         return place == o.place && caption == o.caption && command == o.command;
     }
+};
+
+// An AutoLaunch record: its command and where its program must lie.
+struct PluginStart {
+    QString command;
+    PluginSource source = {};
 };
 
 struct PluginDescriptor {
@@ -41,6 +62,8 @@ PluginDescriptor LoadPluginDescriptor(const QStringList &lines);
 
 // Reads Plugins/<fileName> (code page 1251); an unreadable file gives nothing.
 PluginDescriptor LoadPluginDescriptor(const Catalogue &catalogue, const QString &fileName);
+// Reads <folder>/<fileName>, the same way.
+PluginDescriptor LoadPluginDescriptorIn(const QString &folder, const QString &fileName);
 
 // What the start-up makes of the Plugins folder.
 struct PluginFlags {
@@ -51,7 +74,7 @@ struct PluginFlags {
 
 struct PluginScan {
     QList<PluginEntry> entries;
-    QStringList autoLaunches;
+    QList<PluginStart> autoLaunches;
     QStringList folderItems; // entry names of Plugins, for "Плагины"
 };
 
@@ -59,4 +82,10 @@ struct PluginScan {
 // entry of Plugins in name order); names beginning with "." are skipped. betweenEntries runs
 // after each entry, so the splash keeps painting.
 PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags,
+                       const std::function<void()> &betweenEntries = {});
+
+// The same, with the descriptors the package ships in packagePlugins read after the
+// catalogue's own: one whose name (any letter case) the catalogue's Plugins also holds is
+// left out, the catalogue's wins. Folder plug-ins come from the catalogue only.
+PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags, const QString &packagePlugins,
                        const std::function<void()> &betweenEntries = {});

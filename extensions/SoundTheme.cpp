@@ -1,6 +1,8 @@
 #include "SoundTheme.h"
 
 #include "Catalogue.h"
+#include "PackageFolders.h"
+#include "PathResolver.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -47,7 +49,7 @@ SoundTheme load(const Catalogue &catalogue)
     return theme;
 }
 
-QStringList list(const Catalogue &catalogue)
+QStringList list(const Catalogue &catalogue, const QString &packageSound)
 {
     // Hidden entries stay out: on this system those are the names beginning with ".".
     const QDir folder(catalogue.path(kSoundFolder));
@@ -59,15 +61,43 @@ QStringList list(const Catalogue &catalogue)
             continue;
         themes.append(entry);
     }
+    if (packageSound.isEmpty())
+        return themes;
+    const QStringList own = themes;
+    const QStringList shipped = QDir(packageSound).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : shipped) {
+        if (entry.startsWith(u'.') || own.contains(entry, Qt::CaseInsensitive))
+            continue;
+        themes.append(entry);
+    }
     return themes;
 }
 
-SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const QString &item)
+QString themeFolder(const Catalogue &catalogue, const QString &theme, const QString &packageSound)
+{
+    const QString own = catalogue.path(kSoundFolder + u'/' + theme);
+    if (packageSound.isEmpty() || !PackageFolders::isPlainName(theme) || QFileInfo::exists(own))
+        return own;
+    const QString shipped = QDir(packageSound).filePath(theme);
+    return QFileInfo(shipped).isDir() ? shipped : own;
+}
+
+QString eventPath(const Catalogue &catalogue, const SoundTheme &theme, int event, const QString &packageSound)
+{
+    const QString name = eventName(event);
+    if (name.isEmpty())
+        return QString();
+    return PathResolver(themeFolder(catalogue, theme.SoundThemeName, packageSound))
+        .resolve(name + theme.SoundFileExt);
+}
+
+SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const QString &item,
+                    const QString &packageSound)
 {
     SoundTheme theme;
     theme.SoundThemeName = item;
     theme.SoundFileExt = active.SoundFileExt;
-    const QFileInfo folder(catalogue.path(kSoundFolder + u'/' + item));
+    const QFileInfo folder(themeFolder(catalogue, item, packageSound));
     if (!folder.isDir())
         return theme;
     const QStringList entries = QDir(folder.filePath()).entryList(
@@ -79,6 +109,8 @@ SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const 
 
 Status save(const Catalogue &catalogue, const SoundTheme &theme)
 {
+    if (const Status made = catalogue.ensureFolder(kSoundFolder); !made.isOk())
+        return made;
     return textfile::writeLinesAtomic(catalogue.path(kThemeFile),
                                       {theme.SoundThemeName, theme.SoundFileExt});
 }

@@ -33,15 +33,28 @@ QString eventFile(const SoundTheme &theme, int event);
 SoundTheme load(const Catalogue &catalogue);
 
 // The entries of Sound that become theme items, folders and plain files alike, in name order:
-// names beginning with "." and the file "Theme.dat" (exactly so spelt) left out.
-QStringList list(const Catalogue &catalogue);
+// names beginning with "." and the file "Theme.dat" (exactly so spelt) left out. Then the
+// theme folders of the package's sound folder (packageSound, absolute; none when empty) whose
+// names the catalogue's Sound does not hold in any letter case: the catalogue's own wins.
+QStringList list(const Catalogue &catalogue, const QString &packageSound = QString());
+
+// Where the theme's files are: the catalogue's Sound/<theme> when it has such an entry,
+// otherwise the package's folder of that name when there is one; absolute.
+QString themeFolder(const Catalogue &catalogue, const QString &theme, const QString &packageSound = QString());
+
+// The file an event plays, absolute, looked for in themeFolder; empty when the event has no name.
+QString eventPath(const Catalogue &catalogue, const SoundTheme &theme, int event,
+                  const QString &packageSound = QString());
 
 // The theme after choosing the item: its name, and the last four characters of the first
-// entry of its folder. A folder without entries, a first name shorter than four characters,
-// or an item that is a plain file keep the extension that was active.
-SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const QString &item);
+// entry of its folder (the catalogue's, else the package's). A folder without entries, a first
+// name shorter than four characters, or an item that is a plain file keep the extension that
+// was active.
+SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const QString &item,
+                    const QString &packageSound = QString());
 
-// Rewrites Sound/Theme.dat whole (name, then extension), replacing it atomically.
+// Rewrites Sound/Theme.dat whole (name, then extension), replacing it atomically; makes the
+// Sound folder first when the catalogue has none (a theme of the package chosen).
 Status save(const Catalogue &catalogue, const SoundTheme &theme);
 
 } // namespace soundtheme

@@ -1,6 +1,6 @@
 // Plug-in descriptors: any file is walked to its end without harm; the current disk's name,
 // type and debtor reach a plug-in as three arguments of their own, whatever they hold, and the
-// program started is one under Plugins.
+// program started is one that lies inside Plugins once `..` and links are resolved.
 #include "Catalogue.h"
 #include "FuzzCheck.h"
 #include "Launcher.h"
@@ -9,6 +9,8 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QTemporaryDir>
 
@@ -28,10 +30,27 @@ struct Recorder : Launcher {
     QStringList arguments;
 };
 
+void writeProgram(const QString &path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
+}
+
+// Plugins with a program, a folder, a link to the program and one to a program beside
+// Plugins, which must never be started.
 QString root()
 {
     static QTemporaryDir dir;
-    QDir(dir.path()).mkpath(kPluginsFolder);
+    const QDir top(dir.path());
+    top.mkpath(kPluginsFolder + QStringLiteral("/Tools"));
+    writeProgram(top.filePath(kPluginsFolder + QStringLiteral("/Tools/tool")));
+    writeProgram(top.filePath(QStringLiteral("outside")));
+    QFile::link(top.filePath(QStringLiteral("outside")), top.filePath(kPluginsFolder + QStringLiteral("/out")));
+    QFile::link(top.filePath(kPluginsFolder + QStringLiteral("/Tools/tool")),
+                top.filePath(kPluginsFolder + QStringLiteral("/in")));
     return dir.path();
 }
 
@@ -51,18 +70,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QStringList given = textfile::parseLines(values);
     const QString disk = given.value(0), type = given.value(1), debtor = given.value(2);
-    const QString plugins = folder + u'/' + kPluginsFolder + u'/';
+    static const QString plugins = QFileInfo(folder + u'/' + kPluginsFolder).canonicalFilePath() + u'/';
     QStringList commands = d.autoLaunches;
     for (const PluginEntry &e : d.entries)
         commands.append(e.command);
     for (const QString &command : std::as_const(commands)) {
         const pluginlaunch::Command c = pluginlaunch::resolve(catalogue, command);
-        if (c.program.isEmpty())
-            continue; // nothing to start: the launch only says so
-        FUZZ_CHECK(c.program.startsWith(plugins));
         Recorder launcher;
-        FUZZ_CHECK(pluginlaunch::launchEntry(launcher, catalogue, command, disk, type, debtor));
-        FUZZ_CHECK(launcher.program == c.program);
+        const pluginlaunch::Outcome outcome =
+            pluginlaunch::launchEntry(launcher, catalogue, command, disk, type, debtor);
+        // Where the named program really is, `..` and links resolved.
+        const QFileInfo named(c.program);
+        const QString real = c.program.isEmpty() ? QString() : named.canonicalFilePath();
+        const bool inside = !real.isEmpty() && real.startsWith(plugins) && QFileInfo(real).isFile()
+                            && QFileInfo(real).isExecutable();
+        FUZZ_CHECK(bool(outcome) == inside);
+        if (!inside) {
+            FUZZ_CHECK(launcher.program.isEmpty()); // nothing ran
+            continue;
+        }
+        FUZZ_CHECK(launcher.program == real);
+        FUZZ_CHECK(QFileInfo(launcher.program).canonicalFilePath() == launcher.program);
+        FUZZ_CHECK(launcher.program.startsWith(plugins));
         FUZZ_CHECK(launcher.arguments.size() == c.arguments.size() + 3);
         FUZZ_CHECK(launcher.arguments.mid(c.arguments.size()) == (QStringList{disk, type, debtor}));
     }

@@ -11,12 +11,13 @@ if [ ! -d "$demo" ]; then
   echo "Demo catalogue copied to $demo"
 fi
 exe=$(cd "$build/bin" && pwd)/kelvaro
-# The export plug-in is built with the program; the demo's descriptor starts it from here.
-mkdir -p "$demo/Plugins/Export"
-ln -sfn "$(cd "$build/bin" && pwd)/kelvaro-export" "$demo/Plugins/Export/kelvaro-export"
-# So is the disc reader.
-mkdir -p "$demo/Plugins/DiscRead"
-ln -sfn "$(cd "$build/bin" && pwd)/kelvaro-discread" "$demo/Plugins/DiscRead/kelvaro-discread"
+# The demo brings the export plug-in's descriptor only: its program is the package's own, found
+# beside the program (build/lib/kelvaro/plugins). Copies made by older versions held a link to
+# it here, which now points out of Plugins and would be refused.
+if [ -L "$demo/Plugins/Export/kelvaro-export" ]; then
+  rm -f "$demo/Plugins/Export/kelvaro-export"
+  rmdir "$demo/Plugins/Export" 2>/dev/null || true
+fi
 cd "$demo"
 # The demo's dates are written day.month.year, as on a Russian system.
 export LC_TIME=${KELVARO_DEMO_LC_TIME:-ru_RU.UTF-8}

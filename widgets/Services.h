@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Clock.h"
 #include "Launcher.h"
+#include "PackageFolders.h"
 #include "Prompts.h"
 #include "CatalogueSession.h"
 #include "Sounds.h"
@@ -16,6 +17,8 @@ struct Services {
     Launcher &launcher;
     Clock &clock;
     CatalogueSession &session;
+    // What the package ships beside the catalogue's own (none unless the program entry says).
+    PackageFolders package = {};
 
     void playEventSound(int event) { sounds.play(event); }
 

@@ -155,6 +155,28 @@ private Q_SLOTS:
         QCOMPARE(state, mainImage);
     }
 
+    // A catalogue with no skins of its own lists and applies the package's; its own skin of
+    // a shipped name is the one applied.
+    void packageSkins()
+    {
+        ProgramHarness h;
+        h.services.package.data = h.fixture.path(u"package"_s);
+        h.fixture.writeBytes(u"package/Skins/Осень/Main.jpg"_s, skinkit::jpeg(8, 6, Qt::red));
+        h.fixture.writeBytes(u"package/Skins/Аква/Main.jpg"_s, skinkit::jpeg(8, 6, Qt::red));
+        h.fixture.writeBytes(u"Skins/Аква/Main.jpg"_s, skinkit::jpeg(8, 6, Qt::blue));
+        h.fixture.writeBytes(u"Skin.cfg"_s, "\xce\xf1\xe5\xed\xfc\r\n"_ba); // Осень
+        h.start();
+        QCOMPARE(h.program->form12->skins(), (QStringList{u"Аква"_s, u"Осень"_s}));
+        QVERIFY(h.action("N27")->isVisible());
+        auto *image = h.main().findChild<QLabel *>(u"MainImage"_s);
+        QVERIFY(!image->pixmap().isNull());
+        QVERIFY(image->pixmap().toImage().pixelColor(1, 1).red() > 200);
+
+        h.fixture.writeBytes(u"Skin.cfg"_s, "\xc0\xea\xe2\xe0\r\n"_ba); // Аква
+        h.program->ApplySkin();
+        QVERIFY(image->pixmap().toImage().pixelColor(1, 1).blue() > 200);
+    }
+
     void noSkinsSwitch()
     {
         ProgramHarness h;

@@ -124,6 +124,53 @@ private Q_SLOTS:
         QCOMPARE(skins::scanSkins(c), (QStringList{u"aqua"_s, u"readme.txt"_s, u"Осень"_s}));
     }
 
+    // The package's skins come after the catalogue's own; a name the catalogue holds in any
+    // letter case is the catalogue's. Only folders of the package are skins.
+    void scanWithPackage_data()
+    {
+        QTest::addColumn<QStringList>("own");     // entries made under the catalogue's Skins
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("no Skins of its own")
+            << QStringList() << QStringList{u"Аква"_s, u"Осень"_s};
+        QTest::newRow("own first, a clash is the catalogue's")
+            << QStringList{u"аКВА"_s, u"Zebra"_s} << QStringList{u"Zebra"_s, u"аКВА"_s, u"Осень"_s};
+    }
+    void scanWithPackage()
+    {
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, listed);
+        Fixture f;
+        for (const QString &name : std::as_const(own))
+            QVERIFY(QDir(f.root()).mkpath(u"cat/Skins/"_s + name));
+        QVERIFY(QDir(f.root()).mkpath(u"cat"_s));
+        QVERIFY(QDir(f.root()).mkpath(u"pkg/Аква"_s));
+        QVERIFY(QDir(f.root()).mkpath(u"pkg/Осень"_s));
+        QVERIFY(QDir(f.root()).mkpath(u"pkg/.hidden"_s));
+        f.writeBytes(u"pkg/notes.txt"_s, "x");
+        QCOMPARE(skins::scanSkins(Catalogue(f.path(u"cat"_s)), f.path(u"pkg"_s)), listed);
+    }
+
+    void skinFolderPrefersOwn_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("folder"); // relative to the fixture
+        QTest::newRow("own") << u"Аква"_s << u"cat/Skins/Аква"_s;
+        QTest::newRow("shipped") << u"Осень"_s << u"pkg/Осень"_s;
+        QTest::newRow("neither") << u"Gone"_s << u"cat/Skins/Gone"_s;
+        QTest::newRow("no name: Skins itself") << QString() << u"cat/Skins"_s;
+        QTest::newRow("no way out of the package") << u"../pkg/Осень"_s << u"cat/Skins/../pkg/Осень"_s;
+    }
+    void skinFolderPrefersOwn()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, folder);
+        Fixture f;
+        QVERIFY(QDir(f.root()).mkpath(u"cat/Skins/Аква"_s));
+        QVERIFY(QDir(f.root()).mkpath(u"pkg/Аква"_s));
+        QVERIFY(QDir(f.root()).mkpath(u"pkg/Осень"_s));
+        QCOMPARE(skins::skinFolder(Catalogue(f.path(u"cat"_s)), skin, f.path(u"pkg"_s)), f.path(folder));
+    }
+
     void scanFindsTheFolderInAnyCase()
     {
         Fixture f;

@@ -16,6 +16,20 @@ for f in ./usr/bin/kelvaro ./usr/bin/kelvaro-desktop \
   grep -qx -- "$f" <<<"$contents" || { echo "package lacks $f"; exit 1; }
 done
 grep -q '^\./usr/lib/kelvaro/liblexfold\.so\.1' <<<"$contents" || { echo "package lacks liblexfold"; exit 1; }
+# The shipped plug-in in the package's plug-in folder, beside its descriptor; the shipped
+# themes and skins once, in the package's data folder, not again inside the demo.
+for f in ./usr/lib/kelvaro/plugins/Export.kvp ./usr/lib/kelvaro/plugins/Export/kelvaro-export \
+         ./usr/lib/kelvaro/plugins/DiscRead.kvp ./usr/lib/kelvaro/plugins/DiscRead/kelvaro-discread \
+         ./usr/share/kelvaro/Sound/Classic/Click.wav ./usr/share/kelvaro/Sound/Modern/Click.ogg \
+         ./usr/share/kelvaro/demo/Sound/Theme.dat ./usr/share/kelvaro/demo/Plugins/Export.kvp; do
+  grep -qx -- "$f" <<<"$contents" || { echo "package lacks $f"; exit 1; }
+done
+grep -q '^\./usr/share/kelvaro/Skins/[^/]*/Main\.jpg$' <<<"$contents" || { echo "package lacks the skins"; exit 1; }
+if grep -Eq '^\./usr/share/kelvaro/demo/(Sound/[^/]+/|Skins/[^/]+)' <<<"$contents"; then
+  echo "the demo carries a second copy of the themes or skins"; exit 1
+fi
+grep -qx './usr/bin/kelvaro-export' <<<"$contents" && { echo "kelvaro-export in /usr/bin"; exit 1; }
+grep -qx './usr/bin/kelvaro-discread' <<<"$contents" && { echo "kelvaro-discread in /usr/bin"; exit 1; }
 # Nothing outside /usr.
 if grep -v '^\./$' <<<"$contents" | grep -qv '^\./usr/'; then echo "files outside /usr"; exit 1; fi
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void eventTable_data();
     void eventTable();
     void soundSwitchOffOpensNothing();
+    void shippedThemePlaysFromThePackage();
     void missingFileCutsOffAndStaysSilent();
     void positionReachesLengthAtTheEnd();
     void secondEventCutsOffTheFirst();
@@ -103,6 +104,28 @@ void TestEventSoundPlayer::eventTable()
     QCOMPARE(player.theme().SoundThemeName, QStringLiteral("Classic"));
     player.play(event);
     QCOMPARE(player.source(), file.isEmpty() ? QUrl() : QUrl::fromLocalFile(fx.path(file)));
+}
+
+// A catalogue naming a theme it does not hold plays the package's theme of that name; one it
+// holds plays its own.
+void TestEventSoundPlayer::shippedThemePlaysFromThePackage()
+{
+    Fixture fx;
+    fx.writeLines(QStringLiteral("Sound/Theme.dat"), {QStringLiteral("Modern"), QStringLiteral(".wav")});
+    fx.writeBytes(QStringLiteral("package/Sound/Modern/Click.wav"), "x");
+    fx.writeBytes(QStringLiteral("package/Sound/Classic/Click.wav"), "x");
+    fx.writeBytes(QStringLiteral("Sound/Classic/Click.wav"), "x");
+    const Catalogue catalogue(fx.root());
+    EventSoundPlayer player(catalogue);
+    player.loadTheme();
+    player.play(12);
+    QVERIFY(player.source().isEmpty()); // no package given: nothing to play
+    player.setPackageSound(fx.path(QStringLiteral("package/Sound")));
+    player.play(12);
+    QCOMPARE(player.source(), QUrl::fromLocalFile(fx.path(QStringLiteral("package/Sound/Modern/Click.wav"))));
+    player.setTheme({QStringLiteral("Classic"), QStringLiteral(".wav")});
+    player.play(12);
+    QCOMPARE(player.source(), QUrl::fromLocalFile(fx.path(QStringLiteral("Sound/Classic/Click.wav"))));
 }
 
 void TestEventSoundPlayer::soundSwitchOffOpensNothing()

@@ -23,9 +23,31 @@ QMenu *menuOf(ProgramHarness &h, const char *name)
     return a ? a->menu() : nullptr;
 }
 
+// An executable file: a plug-in's program is started only when it is one.
+void writeProgram(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser));
+}
+
+QStringList descriptor(std::initializer_list<const char *> lines)
+{
+    QStringList out{QStringLiteral("Plugin For Kelvaro")};
+    for (const char *l : lines)
+        out.append(QString::fromUtf8(l));
+    out.append(QStringLiteral("End"));
+    return out;
+}
+
 // Two disks, one lent to Anna; two themes; one descriptor with an entry in every place.
 void writeCatalogue(const Fixture &fx)
 {
+    for (const char *program : {"Export/export", "conv.exe", "d.exe", "w.exe", "o.exe", "agent.exe"})
+        writeProgram(fx.path(QStringLiteral("Plugins/") + QString::fromLatin1(program)));
     fx.writeLines(QStringLiteral("Base.lst"), {QStringLiteral("Photos 2003"), QStringLiteral("Брат \"2\"")});
     fx.writeLines(QStringLiteral("Disks/Photos 2003.dat"), {QStringLiteral("DVD")});
     fx.writeLines(QStringLiteral("Disks/Брат \"2\".dat"),
@@ -55,6 +77,9 @@ private Q_SLOTS:
     void themeSwitchRewritesThemeFile();
     void placeholders();
     void nothingWithoutThemesOrPlugins();
+    void refusedPluginSaysSoInABox();
+    void shippedDescriptorsAfterOwn();
+    void shippedThemesInTheMenu();
 };
 
 void TestMainWindowExtensions::menusAfterStart()
@@ -167,6 +192,108 @@ void TestMainWindowExtensions::nothingWithoutThemesOrPlugins()
     QVERIFY(!menuOf(h, "N6")->menuAction()->isVisible()); // a DiskMenu record does not show it
     QCOMPARE(texts(menuOf(h, "N1")).last(), QStringLiteral("D"));
     QVERIFY(h.launcher.started.isEmpty());
+}
+
+// A descriptor of a copied catalogue never starts a program outside its Plugins: the start
+// and the menu entry show a box naming the descriptor and the command, and start nothing.
+void TestMainWindowExtensions::refusedPluginSaysSoInABox()
+{
+    ProgramHarness h;
+    writeProgram(h.fixture.path(QStringLiteral("outside.sh")));
+    const QString climb = QStringLiteral("../../../../../../../../bin/sh -c \"id > out\"");
+    QStringList evil = descriptor({"Plugins", "Отчёт", "../outside.sh --all"});
+    evil.insert(evil.size() - 1, QStringLiteral("AutoLaunch"));
+    evil.insert(evil.size() - 1, climb);
+    evil.insert(evil.size() - 1, QStringLiteral("DiskMenu"));
+    evil.insert(evil.size() - 1, QStringLiteral("Нет"));
+    evil.insert(evil.size() - 1, QStringLiteral("missing.sh"));
+    h.fixture.writeLines(QStringLiteral("Plugins/evil.kvp"), evil);
+    h.start(true);
+    QVERIFY(h.launcher.started.isEmpty());
+    QCOMPARE(h.prompts.shown.size(), 1);
+    QCOMPARE(h.prompts.shown.at(0).icon, PromptIcon::Warning);
+    QCOMPARE(h.prompts.shown.at(0).title, QStringLiteral("Kelvaro"));
+    QVERIFY(h.prompts.shown.at(0).text.contains(QStringLiteral("«evil.kvp»")));
+    QVERIFY(h.prompts.shown.at(0).text.contains(climb));
+
+    h.clearLog();
+    // The AutoLaunch took over the Plugins entry's command.
+    menuOf(h, "N6")->actions().last()->trigger();
+    menuOf(h, "N1")->actions().last()->trigger();
+    QVERIFY(h.launcher.started.isEmpty());
+    QCOMPARE(h.prompts.shown.size(), 2);
+    QVERIFY(h.prompts.shown.at(0).text.contains(climb));
+    QVERIFY(h.prompts.shown.at(0).text.contains(QStringLiteral("вне папки плагинов")));
+    QVERIFY(h.prompts.shown.at(1).text.contains(QStringLiteral("missing.sh")));
+    QVERIFY(h.prompts.shown.at(1).text.contains(QStringLiteral("не найдена")));
+    QVERIFY(!h.fixture.exists(QStringLiteral("out")));
+}
+
+// The package's descriptors come after the catalogue's own; one the catalogue also has (by
+// name, any letter case) is the catalogue's, and its shipped commands find the package's
+// programs when the catalogue brings none.
+void TestMainWindowExtensions::shippedDescriptorsAfterOwn()
+{
+    ProgramHarness h;
+    const QString package = h.fixture.path(QStringLiteral("package/plugins"));
+    h.services.package.plugins = package;
+    QDir().mkpath(package);
+    const auto writeShipped = [&](const QString &name, const QStringList &lines) {
+        QFile f(package + u'/' + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Fixture::crlf(lines));
+    };
+    writeShipped(QStringLiteral("Export.kvp"),
+                 descriptor({"Plugins", "Экспорт", "Export\\kelvaro-export --all", "DiskContext", "Экспорт диска",
+                             "Export\\kelvaro-export --disk"}));
+    writeShipped(QStringLiteral("Extra.kvp"), descriptor({"Plugins", "Ещё", "extra.sh"}));
+    writeProgram(package + QStringLiteral("/Export/kelvaro-export"));
+    writeProgram(package + QStringLiteral("/extra.sh"));
+    // The catalogue's copy of the export descriptor, with a command of its own beside the
+    // shipped one, and a descriptor of its own.
+    h.fixture.writeLines(QStringLiteral("Plugins/export.KVP"),
+                         descriptor({"Plugins", "Экспорт (копия)", "Export\\kelvaro-export --all", "Plugins",
+                                     "Свой вывод", "Export\\kelvaro-export --output /tmp"}));
+    h.fixture.writeLines(QStringLiteral("Plugins/Own.kvp"), descriptor({"Plugins", "Своё", "own.sh"}));
+    writeProgram(h.fixture.path(QStringLiteral("Plugins/own.sh")));
+    h.start();
+
+    QMenu *n6 = menuOf(h, "N6");
+    // The catalogue's in the listing's name order ("O" before "e"), then the package's.
+    QCOMPARE(texts(n6), (QStringList{QStringLiteral("Своё"), QStringLiteral("Экспорт (копия)"),
+                                     QStringLiteral("Свой вывод"), QStringLiteral("Ещё")}));
+    QVERIFY(!texts(h.main().findChild<QMenu *>(QStringLiteral("DiskPopupMenu"))).contains(QStringLiteral("Экспорт диска")));
+    for (QAction *a : n6->actions())
+        a->trigger();
+    QCOMPARE(h.launcher.started.size(), 3);
+    QCOMPARE(h.launcher.started.at(0).program, QFileInfo(h.fixture.path(QStringLiteral("Plugins/own.sh"))).canonicalFilePath());
+    QCOMPARE(h.launcher.started.at(1).program, QFileInfo(package + QStringLiteral("/Export/kelvaro-export")).canonicalFilePath());
+    QCOMPARE(h.launcher.started.at(1).arguments.first(), QStringLiteral("--all"));
+    QCOMPARE(h.launcher.started.at(1).workingDirectory, h.fixture.root());
+    QCOMPARE(h.launcher.started.at(2).program, QFileInfo(package + QStringLiteral("/extra.sh")).canonicalFilePath());
+    // A command the package's descriptor does not hold gets no program of the package.
+    QCOMPARE(h.prompts.shown.size(), 1);
+    QVERIFY(h.prompts.shown.at(0).text.contains(QStringLiteral("--output /tmp")));
+    QVERIFY(h.prompts.shown.at(0).text.contains(QStringLiteral("«export.KVP»")));
+}
+
+// "Звуковые схемы" lists the catalogue's themes, then the package's; a shipped one chosen is
+// written to the catalogue's Theme.dat with the extension of its files.
+void TestMainWindowExtensions::shippedThemesInTheMenu()
+{
+    ProgramHarness h;
+    h.services.package.data = h.fixture.path(QStringLiteral("package"));
+    h.fixture.writeBytes(QStringLiteral("package/Sound/Classic/Click.wav"), "x");
+    h.fixture.writeBytes(QStringLiteral("package/Sound/Modern/Cancel.ogg"), "x");
+    h.fixture.writeBytes(QStringLiteral("Sound/Mine/Click.mp3"), "x");
+    h.fixture.writeLines(QStringLiteral("Sound/Theme.dat"), {QStringLiteral("Mine"), QStringLiteral(".mp3")});
+    h.start();
+    QMenu *n30 = menuOf(h, "N30");
+    QVERIFY(n30->menuAction()->isVisible());
+    QCOMPARE(texts(n30), (QStringList{QStringLiteral("Mine"), QStringLiteral("Classic"), QStringLiteral("Modern")}));
+    n30->actions().last()->trigger();
+    QCOMPARE(h.fixture.bytes(QStringLiteral("Sound/Theme.dat")), QByteArray("Modern\r\n.ogg\r\n"));
+    QVERIFY(h.prompts.shown.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowExtensions)

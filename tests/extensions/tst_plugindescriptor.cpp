@@ -172,7 +172,10 @@ void TestPluginDescriptor::scan()
     flags.useOldPlugins = useOld;
     const PluginScan scan = scanPlugins(Catalogue(fx.root()), flags);
     QCOMPARE(scan.entries, entries);
-    QCOMPARE(scan.autoLaunches, autoLaunches);
+    QStringList started;
+    for (const PluginStart &s : scan.autoLaunches)
+        started.append(s.command);
+    QCOMPARE(started, autoLaunches);
     QCOMPARE(scan.folderItems, folderItems);
 }
 

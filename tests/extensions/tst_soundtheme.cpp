@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "SoundTheme.h"
 
+#include <QDir>
 #include <QtTest>
 
 class TestSoundTheme : public QObject {
@@ -16,6 +17,11 @@ private Q_SLOTS:
     void switching_data();
     void switching();
     void switchRewritesThemeFile();
+    void packageThemesAfterOwn_data();
+    void packageThemesAfterOwn();
+    void themeFolderPrefersOwn_data();
+    void themeFolderPrefersOwn();
+    void packageThemeChosenInABareCatalogue();
 };
 
 void TestSoundTheme::eventFile_data()
@@ -136,6 +142,87 @@ void TestSoundTheme::switchRewritesThemeFile()
     QVERIFY(soundtheme::save(catalogue, after).isOk());
     QCOMPARE(fx.bytes(QStringLiteral("Sound/Theme.dat")), QByteArray("Modern\r\n.mp3\r\n"));
     QCOMPARE(soundtheme::eventFile(soundtheme::load(catalogue), 12), QStringLiteral("Sound/Modern/Click.mp3"));
+}
+
+namespace {
+
+// A catalogue with the theme Classic; a package folder shipping classic (another letter
+// case), Modern and Pop, a hidden folder and a plain file.
+void writeBoth(const Fixture &fx)
+{
+    fx.writeLines(QStringLiteral("cat/Sound/Theme.dat"), {QStringLiteral("Classic"), QStringLiteral(".wav")});
+    fx.writeBytes(QStringLiteral("cat/Sound/Classic/Click.wav"), "own");
+    fx.writeBytes(QStringLiteral("pkg/Sound/classic/Click.wav"), "shipped");
+    fx.writeBytes(QStringLiteral("pkg/Sound/Modern/Click.ogg"), "shipped");
+    fx.writeBytes(QStringLiteral("pkg/Sound/Pop/Click.mp3"), "shipped");
+    fx.writeBytes(QStringLiteral("pkg/Sound/.cache/x"), "");
+    fx.writeBytes(QStringLiteral("pkg/Sound/notes.txt"), "");
+}
+
+} // namespace
+
+void TestSoundTheme::packageThemesAfterOwn_data()
+{
+    QTest::addColumn<bool>("withPackage");
+    QTest::addColumn<QStringList>("themes");
+    QTest::newRow("catalogue only") << false << QStringList{QStringLiteral("Classic")};
+    QTest::newRow("own first, then the package's not clashing")
+        << true << QStringList{QStringLiteral("Classic"), QStringLiteral("Modern"), QStringLiteral("Pop")};
+}
+
+void TestSoundTheme::packageThemesAfterOwn()
+{
+    QFETCH(bool, withPackage);
+    QFETCH(QStringList, themes);
+    Fixture fx;
+    writeBoth(fx);
+    const Catalogue catalogue(fx.path(QStringLiteral("cat")));
+    QCOMPARE(soundtheme::list(catalogue, withPackage ? fx.path(QStringLiteral("pkg/Sound")) : QString()), themes);
+    // A catalogue without Sound still lists what the package ships.
+    if (withPackage)
+        QCOMPARE(soundtheme::list(Catalogue(fx.path(QStringLiteral("bare"))), fx.path(QStringLiteral("pkg/Sound"))),
+                 (QStringList{QStringLiteral("Modern"), QStringLiteral("Pop"), QStringLiteral("classic")}));
+}
+
+void TestSoundTheme::themeFolderPrefersOwn_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("played"); // relative to the fixture
+    QTest::newRow("own wins a clash") << "Classic" << "cat/Sound/Classic/Click.wav";
+    QTest::newRow("own in any letter case") << "CLASSIC" << "cat/Sound/Classic/Click.wav";
+    QTest::newRow("shipped") << "Modern" << "pkg/Sound/Modern/Click.wav";
+    QTest::newRow("neither") << "Gone" << "cat/Sound/Gone/Click.wav";
+    QTest::newRow("no way out of the package") << "../Sound/Modern" << "cat/Sound/../Sound/Modern/Click.wav";
+}
+
+void TestSoundTheme::themeFolderPrefersOwn()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, played);
+    Fixture fx;
+    writeBoth(fx);
+    const Catalogue catalogue(fx.path(QStringLiteral("cat")));
+    QCOMPARE(soundtheme::eventPath(catalogue, {theme, QStringLiteral(".wav")}, 12, fx.path(QStringLiteral("pkg/Sound"))),
+             fx.path(played));
+    QCOMPARE(soundtheme::eventPath(catalogue, {theme, QStringLiteral(".wav")}, 10, fx.path(QStringLiteral("pkg/Sound"))),
+             QString());
+}
+
+// The menu-entry catalogue starts with no Sound folder: choosing a shipped theme takes its
+// extension from the package's folder and makes Sound/Theme.dat.
+void TestSoundTheme::packageThemeChosenInABareCatalogue()
+{
+    Fixture fx;
+    writeBoth(fx);
+    const Catalogue catalogue(fx.path(QStringLiteral("bare")));
+    QVERIFY(QDir().mkpath(catalogue.root()));
+    const SoundTheme pop = soundtheme::switched(catalogue, {QString(), QStringLiteral(".wav")}, QStringLiteral("Pop"),
+                                                fx.path(QStringLiteral("pkg/Sound")));
+    QCOMPARE(pop, (SoundTheme{QStringLiteral("Pop"), QStringLiteral(".mp3")}));
+    QVERIFY(soundtheme::save(catalogue, pop).isOk());
+    QCOMPARE(fx.bytes(QStringLiteral("bare/Sound/Theme.dat")), QByteArray("Pop\r\n.mp3\r\n"));
+    QCOMPARE(soundtheme::eventPath(catalogue, pop, 12, fx.path(QStringLiteral("pkg/Sound"))),
+             fx.path(QStringLiteral("pkg/Sound/Pop/Click.mp3")));
 }
 
 QTEST_GUILESS_MAIN(TestSoundTheme)
