@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <dirent.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -710,7 +713,9 @@ void finishListing(DiscListing &listing)
     }
 }
 
-ReadResult readImage(const QString &imagePath, ReadControl *control)
+namespace {
+
+ReadResult readImageHere(const QString &imagePath, ReadControl *control)
 {
     cdio_log_set_handler(quietLog);
     const QFileInfo info(imagePath);
@@ -741,6 +746,73 @@ ReadResult readImage(const QString &imagePath, ReadControl *control)
     if (result->ok())
         finishListing(result->listing);
     return *result;
+}
+
+// The libraries trust the lengths they find on the disc: a crafted image can make them read
+// off their stack or go round in circles. A child process walks the image first (with a time
+// limit), and only when it came back whole is the image read here.
+enum class Probe { Sound, Crashed, Cancelled };
+
+Probe probeInChild(const QString &imagePath, ReadControl *control)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return Probe::Sound; // no child to be had: read it here, as before
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return Probe::Sound;
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        // The process's own crash handlers are not this child's business: it just ends.
+        for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
+            std::signal(sig, SIG_DFL);
+        ::alarm(120);
+        readImageHere(imagePath, nullptr);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    // The pipe reports its end when the child is gone; meanwhile the caller may cancel.
+    bool killed = false;
+    for (;;) {
+        pollfd end{ends[0], POLLIN, 0};
+        const int n = ::poll(&end, 1, 100);
+        if (n > 0 || (n < 0 && errno != EINTR))
+            break;
+        if (control && control->cancelled()) {
+            ::kill(child, SIGKILL);
+            killed = true;
+            break;
+        }
+    }
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (killed)
+        return Probe::Cancelled;
+    // A signal, or a sanitizer's report and its exit status.
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Probe::Sound : Probe::Crashed;
+}
+
+} // namespace
+
+ReadResult readImage(const QString &imagePath, ReadControl *control)
+{
+    if (control && control->cancelled())
+        return cancelled();
+    switch (probeInChild(imagePath, control)) {
+    case Probe::Cancelled:
+        return cancelled();
+    case Probe::Crashed:
+        return failed(ReadFailure::Damaged,
+                      QStringLiteral("«%1»: его разметка испорчена, чтение прервалось сбоем").arg(QFileInfo(imagePath).fileName()));
+    case Probe::Sound:
+        break;
+    }
+    return readImageHere(imagePath, control);
 }
 
 ReadResult readFolder(const QString &folder, ReadControl *control)

@@ -238,6 +238,7 @@ void TestDiscReader::damagedImages_data()
     QTest::newRow("udf cut in half") << QStringLiteral("cut-udf") << int(ReadFailure::Damaged);
     QTest::newRow("iso with its folders overwritten") << QStringLiteral("trashed-folders") << int(ReadFailure::Damaged);
     QTest::newRow("udf folder with a crafted attribute length") << QStringLiteral("crafted-udf") << int(ReadFailure::Damaged);
+    QTest::newRow("udf root with a crafted attribute length") << QStringLiteral("crafted-udf-root") << int(ReadFailure::Damaged);
     QTest::newRow("garbage") << QStringLiteral("garbage") << int(ReadFailure::NotAnImage);
     QTest::newRow("empty file") << QStringLiteral("empty") << int(ReadFailure::NotAnImage);
     QTest::newRow("a text") << QStringLiteral("text") << int(ReadFailure::NotAnImage);
@@ -269,19 +270,21 @@ void TestDiscReader::damagedImages()
         QByteArray bytes = fileBytes(image);
         bytes.truncate(bytes.size() / 2);
         QVERIFY(writeFileBytes(image, bytes));
-    } else if (kind == QLatin1String("crafted-udf")) {
-        // A folder's file entry (tag 261, file type 4) past the root's, claiming 55,296 bytes of
-        // extended attributes in its 2,048-byte block: the library followed it off its stack.
+    } else if (kind.startsWith(QLatin1String("crafted-udf"))) {
+        // A folder's file entry (tag 261, file type 4), the root's or the one after it, claiming
+        // 55,296 bytes of extended attributes in its 2,048-byte block: the library followed it
+        // off its stack.
         QVERIFY2(discimages::makeUdf(m_smallTree, image, QStringLiteral("X"), &why), qPrintable(why));
         QByteArray bytes = fileBytes(image);
+        const int which = kind.endsWith(QLatin1String("root")) ? 1 : 2;
         int folders = 0;
         for (qsizetype at = 256 * 2048; at + 2048 <= bytes.size(); at += 2048) {
-            if (bytes.at(at) == 5 && bytes.at(at + 1) == 1 && bytes.at(at + 27) == 4 && ++folders == 2) {
+            if (bytes.at(at) == 5 && bytes.at(at + 1) == 1 && bytes.at(at + 27) == 4 && ++folders == which) {
                 bytes[at + 169] = char(0xD8);
                 break;
             }
         }
-        QCOMPARE(folders, 2);
+        QCOMPARE(folders, which);
         QVERIFY(writeFileBytes(image, bytes));
     } else if (kind == QLatin1String("garbage")) {
         QRandomGenerator random(23);
