@@ -7,22 +7,34 @@ FUZZ_SECONDS ?= 25
 DEMO_DIR   ?= $(BUILD)/demo-catalogue
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test sanitize bench bench-disc screenshots package clean
+CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+.PHONY: all deps deps-run configure configure-run build run test sanitize bench bench-disc screenshots package clean
 
 all: build
 
+# What building and running need (tools/debian-packages-run.txt) ...
+deps-run:
+	@tools/install-deps.sh run
+
+# ... and what the tests, fuzzing, benchmarks and packaging add (tools/debian-packages.txt).
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh run test
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# A tree configured by `make run` has no tests; `make build` and `make test` turn them on.
+configure: deps
+	@grep -qs '^KELVARO_TESTS:BOOL=ON$$' $(BUILD)/CMakeCache.txt && [ -f $(BUILD)/build.ninja ] \
+	  || $(CMAKE_CONFIGURE) -DKELVARO_TESTS=ON
 
-configure: $(BUILD)/build.ninja
+configure-run: deps-run
+	@[ -f $(BUILD)/build.ninja ] || $(CMAKE_CONFIGURE) -DKELVARO_TESTS=OFF
 
-build: deps configure
+build: configure
 	cmake --build $(BUILD)
 
-run: build
+# Only the program and what it runs (plug-ins, media), even in a tree with the tests.
+run: configure-run
+	cmake --build $(BUILD) --target kelvaro_runtime
 	tools/run-demo.sh $(BUILD) $(DEMO_DIR)
 
 test: build
@@ -57,9 +69,10 @@ bench-disc: build
 screenshots: build
 	tools/screenshot.sh $(BUILD)
 
-# The Debian package, in $(BUILD)/: sudo apt install ./$(BUILD)/kelvaro_*.deb
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package from debian/ (dpkg-buildpackage, then lintian), in $(BUILD)/:
+# sudo apt install ./$(BUILD)/kelvaro_*.deb
+package: deps
+	tools/make-package.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

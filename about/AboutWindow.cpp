@@ -39,6 +39,7 @@ TForm13::TForm13(Services &services, std::function<QString()> libraryVersion, QW
     windowkit::setupWindow(this, QStringLiteral("Form13"), QStringLiteral("О программе"), 568, 340,
                            windowkit::TitleButtons::None);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    windowkit::escapePresses(this, ui->Button1);
 
     // The window's own picture; no skin ever replaces it.
     ui->Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.png")));
@@ -149,6 +150,7 @@ TForm15::TForm15(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFo
     move(612, 0);
     ui->Button1->raise();
     connect(ui->Button1, &QPushButton::clicked, this, &TForm15::Button1Click);
+    windowkit::escapePresses(this);
 }
 
 TForm15::~TForm15() = default;

@@ -4,16 +4,19 @@
 #include "Accessibility.h"
 #include "AddOthersDiskDialog.h"
 #include "AddOwnDiskDialog.h"
+#include "CatalogueFolder.h"
 #include "DebtorsWindow.h"
 #include "DiskCommands.h"
 #include "EditDiskWindow.h"
 #include "EventSoundPlayer.h"
 #include "GiveDialog.h"
+#include "Handbook.h"
 #include "HistoryWindow.h"
 #include "Hub.h"
 #include "InformationWindow.h"
 #include "MainWindow.h"
 #include "MainWindowExtensions.h"
+#include "Options.h"
 #include "OthersDisksWindow.h"
 #include "SearchWindow.h"
 #include "Services.h"
@@ -81,6 +84,7 @@ private:
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPointer>
@@ -101,10 +105,51 @@ QIcon programIcon()
 bool claimCatalogueFolder(Services &services)
 {
     const QString folder = services.catalogue.root();
-    if (services.catalogue.folderLock().take(folder) != FolderLock::Outcome::HeldByAnother)
-        return true; // a folder where no lock can be made cannot be written either
-    services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), FolderLock::heldMessage(folder));
+    FolderLock &lock = services.catalogue.folderLock();
+    const QString title = QStringLiteral("Kelvaro");
+    FolderLock::Outcome outcome = lock.take(folder);
+    switch (outcome) {
+    case FolderLock::Outcome::Taken:
+    case FolderLock::Outcome::NotPossible: // a folder where no lock can be made cannot be written either
+        return true;
+    case FolderLock::Outcome::FolderInTheWay:
+        return services.prompts.askYesNo(PromptIcon::Warning, title, FolderLock::folderInTheWayQuestion(folder));
+    case FolderLock::Outcome::HeldElsewhere:
+        if (!services.prompts.askYesNo(PromptIcon::Warning, title,
+                                       FolderLock::elsewhereQuestion(folder, lock.holderHost())))
+            return false;
+        outcome = lock.takeOver(folder);
+        if (outcome != FolderLock::Outcome::HeldByAnother)
+            return true;
+        break;
+    case FolderLock::Outcome::HeldByAnother:
+        break;
+    }
+    services.prompts.message(PromptIcon::Warning, title, FolderLock::heldMessage(folder));
     return false;
+}
+
+bool openCatalogueFolder(Services &services)
+{
+    const QString start = services.catalogue.root();
+    const cataloguefolder::Choice choice = cataloguefolder::choose(start);
+    const auto refuse = [&services](const QString &text) {
+        services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), text);
+        return false;
+    };
+    if (!choice.unreachable.isEmpty())
+        return refuse(cataloguefolder::unreachableMessage(choice.unreachable));
+    if (!choice.folder.isEmpty()) {
+        const QString reason = cataloguefolder::refusal(choice.folder);
+        if (!reason.isEmpty())
+            return refuse(cataloguefolder::refusedMessage(choice.folder, reason));
+        if (!QDir::setCurrent(choice.folder))
+            return refuse(cataloguefolder::unreachableMessage(choice.folder));
+        services.catalogue.setRoot(choice.folder);
+        // Its records are written in the dates its own Options.dat names.
+        services.catalogue.setDates(options::recordDates(choice.folder));
+    }
+    return claimCatalogueFolder(services);
 }
 
 Program::Program(Services &services) : m_services(services)
@@ -129,8 +174,10 @@ Program::Program(Services &services) : m_services(services)
 
     for (QWidget *window : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,
                                                             form8, form9, form10, form11, form12, form13,
-                                                            form14, form15})
+                                                            form14, form15}) {
         a11y::describeWindow(window);
+        handbook::openOnF1(window, services);
+    }
 
     m_hub = std::make_unique<ProgramHub>(*this, services);
     Hub *hub = m_hub.get();

@@ -34,6 +34,13 @@ class QuitRequests;
 // so in a box and returns false: the program then ends before it writes anything.
 bool claimCatalogueFolder(Services &services);
 
+// Settles the folder of the run before anything is read or written: the catalogue's folder is
+// the one the program started in, or the one RootDir in that folder's Options.dat names, which
+// is then entered and taken. When RootDir leads nowhere, to a folder another copy holds, or to
+// one that holds no catalogue and is not empty, says so in a box naming the folder and returns
+// false: the program then ends without writing anything.
+bool openCatalogueFolder(Services &services);
+
 class Program {
 public:
     explicit Program(Services &services);
@@ -69,6 +76,9 @@ public:
         bool programMedia = true; // the intro (when the folder has none) and logo that came with the program
         SplashTimings splash;
         int runOutMs = 50;
+        // Where Options.dat is read: the folder the program started in (empty: the
+        // catalogue's), which RootDir may have left already.
+        QString optionsFolder;
     };
     StartupSetup startupSetup;
 
@@ -77,6 +87,9 @@ public:
     // Asked to end during the start-up ("-terminate", or a quit request while the intro
     // played): the program ends after the first refresh, without the close handling.
     bool ending() const;
+    // The main window has closed, its close handling done (a quit request while a box of the
+    // first refresh was up, for one): the program ends without entering its event loop.
+    bool closed() const;
 
     // ApplySkin over every skinned window.
     void ApplySkin();

@@ -83,15 +83,23 @@ bool Program::ending() const
     return m_terminating;
 }
 
+bool Program::closed() const
+{
+    return form1->closed();
+}
+
 void Program::quitRequested()
 {
     if (form9) {
         // While the intro plays: no more start-up work, nothing that was written is lost.
         m_terminating = true;
         form9->endNow();
+        // A box that is up (a file of the first refresh that cannot be read) returns at once.
+        QCoreApplication::exit(0);
         return;
     }
-    // Afterwards like the close button: the exit sound and SvClose.
+    // Afterwards like the close button: the exit sound and SvClose. Its exit() ends the loop
+    // of any box that is up.
     form1->close();
 }
 
@@ -128,7 +136,12 @@ bool Program::runStartup()
     h.svClose = [this] { mainStart->SvClose(); };
     // The tables draw their header rows themselves, from creation on.
     h.readOptions = [this] {
-        options.load(m_services.catalogue);
+        // Options.dat of the folder the run started in. Its RootDir was followed before the
+        // first refresh (openCatalogueFolder); the catalogue does not move in mid-start.
+        const QString from =
+            startupSetup.optionsFolder.isEmpty() ? m_services.catalogue.root() : startupSetup.optionsFolder;
+        Catalogue startFolder(from, m_services.catalogue.dates());
+        options.load(startFolder, [](const QString &) { return false; });
         mainStart->applyOptions([this](int limit) { form1->setMaxHintStrings(limit); });
         if (options.noBlend()) {
             for (QWidget *w : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,

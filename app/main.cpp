@@ -3,6 +3,7 @@
 #include "EventSoundPlayer.h"
 #include "Heap.h"
 #include "MainWindow.h"
+#include "Options.h"
 #include "Program.h"
 #include "QtPorts.h"
 #include "CatalogueSession.h"
@@ -15,8 +16,55 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kHelp[] =
+    "Использование: kelvaro [ключ ...]\n"
+    "Домашний каталог дисков CD и DVD и тех, кто их взял. Каталог - текущая папка.\n"
+    "\n"
+    "  -noskins       не искать скины\n"
+    "  -noplugins     не искать плагины\n"
+    "  -debugskins    показать кнопку \"Обновить\" в окне скинов\n"
+    "  -nologo        убрать анимированный логотип\n"
+    "  -hideexit      скрыть пункт \"Выход\"\n"
+    "  -hideoptions   скрыть меню \"Опции\"\n"
+    "  -hideabout     скрыть пункт \"О программе\"\n"
+    "  -terminate     завершиться сразу после запуска, ничего не сохраняя\n"
+    "  -noconfirm     выполнять команды без вопросов\n"
+    "  -multiwindows  открыть все окна сразу\n"
+    "  -recoverbase   восстановить список дисков по файлам Disks/*.dat\n"
+    "  -nowarn        не проверять версию библиотеки строк\n"
+    "  --help         показать эту справку и выйти\n"
+    "  --version      показать версию и выйти\n"
+    "\n"
+    "Прочие аргументы не учитываются. Подробнее: man kelvaro, в программе - клавиша F1.\n";
+
+// --help and --version answer on the terminal before anything else happens: no display is
+// needed and the current folder, which would be the catalogue, is left alone.
+bool answeredFromCommandLine(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("Kelvaro " KELVARO_VERSION "\n", stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (answeredFromCommandLine(argc, argv))
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     heap::keepLargeBlocksApart();
     QApplication app(argc, argv);
     // The application title. No display name: on X11 Qt would append it to every caption.
@@ -35,7 +83,8 @@ int main(int argc, char *argv[])
     font.setPixelSize(11);
     QApplication::setFont(font);
 
-    Catalogue catalogue(QDir::currentPath());
+    const QString startFolder = QDir::currentPath();
+    Catalogue catalogue(startFolder, options::recordDates(startFolder));
     MessageBoxPrompts prompts;
     EventSoundPlayer sounds(catalogue);
     ProcessLauncher launcher;
@@ -46,16 +95,21 @@ int main(int argc, char *argv[])
     services.package = PackageFolders::besideProgram(QCoreApplication::applicationDirPath());
     sounds.setPackageSound(services.package.soundFolder());
 
-    // A second copy on the same folder would overwrite the first one's changes.
-    if (!claimCatalogueFolder(services))
+    // The catalogue RootDir names is entered before anything is read; a second copy on the
+    // same folder would overwrite the first one's changes.
+    if (!openCatalogueFolder(services))
         return 1;
+    // What a killed run left behind (temporary files, a delete or rename cut short) is settled
+    // here, once the lock is held and before anything is read.
     services.reportWrite(catalogue.ensureDisksFolder());
 
     Program program(services);
+    program.startupSetup.optionsFolder = startFolder;
     program.watchQuitRequests();
     program.form1->show();
     // "-terminate", or a quit request during the start-up: no close handling, nothing saved.
-    if (program.ending())
+    // A quit request while a box of the first refresh was up has closed the program already.
+    if (program.ending() || program.closed())
         return 0;
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@ TForm12::TForm12(Services &services, QWidget *parent)
     ui->setupUi(this);
     windowkit::setupWindow(this, QStringLiteral("Form12"), QStringLiteral("Скины"), 249, 177,
                            windowkit::TitleButtons::Close);
+    windowkit::escapePresses(this);
     m_model = new QStringListModel(this);
     ui->ListBox1->setModel(m_model);
 

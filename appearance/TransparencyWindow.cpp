@@ -16,6 +16,7 @@ TForm8::TForm8(Services &services, Settings &settings, QWidget *parent)
     ui->setupUi(this);
     windowkit::setupWindow(this, QStringLiteral("Form8"), QStringLiteral("Настройка прозрачности"), 425,
                            185, windowkit::TitleButtons::None);
+    windowkit::escapePresses(this);
     m_blend = new WindowBlend(this);
 
     // Shown but empty until a skin fills them; the empty picture lets clicks reach the button.

@@ -113,6 +113,34 @@ QString OverdueWarning::text() const
         .arg(textfile::quoted(disk), textfile::quoted(until));
 }
 
+QString unreadableDatesText(const QList<OverdueWarning> &warnings, const QDate &today,
+                            const ShortDate &dates)
+{
+    constexpr qsizetype kListed = 10;
+    QStringList lines;
+    qsizetype count = 0;
+    for (const OverdueWarning &w : warnings) {
+        if (w.kind != OverdueWarning::Kind::NotADate)
+            continue;
+        if (++count <= kListed)
+            lines.append(QStringLiteral("«%1»: «%2»").arg(textfile::quoted(w.disk), textfile::quoted(w.until)));
+    }
+    if (count == 0)
+        return QString();
+    // "у 1 диска", "у 21 диска", but "у 11 дисков", "у 3 дисков".
+    const bool one = count % 10 == 1 && count % 100 != 11;
+    QString text = QStringLiteral("Срок возврата записан не датой у %1 %2, их просрочка не проверена:\n")
+                       .arg(count)
+                       .arg(one ? QStringLiteral("диска") : QStringLiteral("дисков"));
+    text += lines.join(u'\n');
+    if (count > kListed)
+        text += QStringLiteral("\nи ещё %1.").arg(count - kListed);
+    text += QStringLiteral("\n\nДаты записей читаются в таком виде: %1 (сегодня). Проверьте записи этих дисков "
+                           "или задайте их формат строкой DateFormat= в Options.dat (справка: F1).")
+                .arg(dates.toText(today));
+    return text;
+}
+
 QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today,
                                    const ShortDate &dates)
 {

@@ -43,3 +43,8 @@ struct OverdueWarning {
 // in table order. "Бессрочно" and empty until texts are skipped.
 QList<OverdueWarning> overdueLoans(const QList<DebtorRow> &rows, const QDate &today,
                                    const ShortDate &dates);
+
+// One box for all the until texts of a check that are not dates: how many disks, the first
+// few of them, and what a date looks like. Empty when every until text was read.
+QString unreadableDatesText(const QList<OverdueWarning> &warnings, const QDate &today,
+                            const ShortDate &dates);

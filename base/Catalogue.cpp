@@ -110,6 +110,16 @@ static Status withRelativeFile(const Catalogue &catalogue, const Status &status)
     return Status::failed(status.kind(), relativeName(catalogue, status.file()), status.reason());
 }
 
+QString Catalogue::displayName(const QString &absolutePath) const
+{
+    return relativeName(*this, absolutePath);
+}
+
+Status Catalogue::named(const Status &status) const
+{
+    return withRelativeFile(*this, status);
+}
+
 Status Catalogue::refuseIfUnread(const QString &absolutePath) const
 {
     QMutexLocker lock(&m_unread->mutex);

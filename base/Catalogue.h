@@ -23,13 +23,15 @@ inline const QString kDisksFolder = QStringLiteral("Disks");
 class Catalogue {
 public:
     // Dates in the records are written and read in `dates`.
-    explicit Catalogue(const QString &rootDir, const ShortDate &dates = ShortDate::ofLocale());
+    explicit Catalogue(const QString &rootDir, const ShortDate &dates = ShortDate());
 
     ~Catalogue();
 
     QString root() const { return m_resolver.root(); }
     void setRoot(const QString &rootDir) { m_resolver.setRoot(rootDir); }
     const ShortDate &dates() const { return m_dates; }
+    // A catalogue moved to another folder takes that folder's date format.
+    void setDates(const ShortDate &dates) { m_dates = dates; }
 
     // Absolute path of a file of the data folder, whatever the case of its name on disk.
     QString path(const QString &relative) const { return m_resolver.resolve(relative); }
@@ -37,6 +39,11 @@ public:
     // The record's file name inside Disks, as every reader and writer spells it.
     static QString recordFileName(const QString &disk);
     QString informationPath(const QString &disk) const;
+    // A file of the folder as the boxes name it: relative to the folder ("KV.cfg",
+    // "Sound/Theme.dat"); a file elsewhere keeps its whole path.
+    QString displayName(const QString &absolutePath) const;
+    // The same status naming its file that way.
+    Status named(const Status &status) const;
 
     // Creates the Disks folder when it is missing.
     Status ensureDisksFolder() const;

@@ -30,6 +30,12 @@ int FolderChange::unlink(const char *path)
     return ::unlink(path);
 }
 
+int FolderChange::rmdir(const char *path)
+{
+    PathResolver::noteChange();
+    return ::rmdir(path);
+}
+
 int FolderChange::mkdir(const char *path, mode_t mode)
 {
     PathResolver::noteChange();

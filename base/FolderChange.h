@@ -13,4 +13,5 @@ public:
     static int rename(const char *from, const char *to);
     static int unlink(const char *path);
     static int mkdir(const char *path, mode_t mode);
+    static int rmdir(const char *path); // an empty folder only
 };

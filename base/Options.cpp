@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "PathResolver.h"
+#include "ShortDate.h"
 #include "ShortString.h"
 #include "TextFile.h"
 
@@ -103,6 +104,9 @@ void applyLine(Values &v, const QString &key, const QString &value)
     } else if (is("NoLogo")) {
         if (valueIs("True"))
             v.noLogo = true;
+    } else if (is("DateFormat")) {
+        if (ShortDate::isUsable(value))
+            v.dateFormat = value;
     } else {
         for (const MenuKey &menuKey : menuKeys()) {
             if (!same(key, menuKey.key))
@@ -189,6 +193,14 @@ QString rootDirTarget(const QString &from, const QString &value)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
+ShortDate recordDates(const QString &folder)
+{
+    const QString path = PathResolver(folder).resolve(kFileName);
+    if (!QFileInfo(path).isFile())
+        return ShortDate();
+    return ShortDate(parse(textfile::readBytes(path).value_or(QByteArray())).dateFormat);
+}
+
 } // namespace options
 
 Options::Options(QObject *parent) : QObject(parent) {}
@@ -211,8 +223,11 @@ void Options::load(Catalogue &catalogue, const EnterFolder &enterFolder)
         // The copy that holds its folder takes the new one first: a folder another copy has
         // open is not entered.
         FolderLock &lock = catalogue.folderLock();
-        if (!lock.folder().isEmpty() && lock.take(folder) == FolderLock::Outcome::HeldByAnother)
-            return false;
+        if (!lock.folder().isEmpty()) {
+            const FolderLock::Outcome taken = lock.take(folder);
+            if (taken != FolderLock::Outcome::Taken && taken != FolderLock::Outcome::NotPossible)
+                return false;
+        }
         if (!QDir::setCurrent(folder))
             return false;
         catalogue.setRoot(folder);

@@ -11,6 +11,7 @@
 #include <utility>
 
 class Catalogue;
+class ShortDate;
 
 namespace options {
 
@@ -39,6 +40,9 @@ struct Values {
     bool showFlatPanelOnStart = false;
     bool noBlend = false;
     bool noLogo = false;
+    // DateFormat: the format of the record dates, empty for the usual dd.MM.yyyy. A format that
+    // cannot keep a date is ignored.
+    QString dateFormat;
     // Every RootDir value, in file order: each is entered from where the one before left.
     QStringList rootDirs;
     // Entry object name -> what the file asked; entries not named are absent.
@@ -58,6 +62,10 @@ Values parse(const QByteArray &bytes);
 // Where a RootDir value leads from the folder `from`: backslashes read as "/", a relative
 // path taken from `from`. Empty when it is no folder that can be entered.
 QString rootDirTarget(const QString &from, const QString &value);
+
+// The dates of the catalogue in `folder`, as its Options.dat chooses (dd.MM.yyyy without one).
+// Needed before anything is read, so the file is read for this key alone.
+ShortDate recordDates(const QString &folder);
 
 } // namespace options
 

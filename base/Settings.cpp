@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <limits>
 
@@ -296,15 +298,18 @@ Status Settings::load(const Catalogue &catalogue)
     const QFileInfo info(path);
     std::optional<QByteArray> bytes;
     if (info.exists() || info.isSymLink()) {
-        if (info.isFile())
-            bytes = textfile::readBytes(path);
+        const textfile::FileRead read = textfile::readFile(path);
+        if (read.isRead())
+            bytes = read.bytes;
         if (!bytes) {
             m_keepUnreadable = true;
             applyFile(QByteArray());
             if (m_readProblemReported)
                 return Status::ok();
             m_readProblemReported = true;
-            return Status::failed(Status::Kind::NotReadable, path, QString());
+            // A link to nothing reads as missing, yet is there in the file's place.
+            const QString reason = read.reason.isEmpty() ? statusdetail::systemErrorText(ENOENT) : read.reason;
+            return Status::failed(Status::Kind::NotReadable, catalogue.displayName(path), reason);
         }
     }
     m_keepUnreadable = false;
@@ -316,5 +321,5 @@ Status Settings::save(const Catalogue &catalogue) const
 {
     if (m_keepUnreadable)
         return Status::ok();
-    return textfile::writeBytesAtomic(catalogue.path(kvcfg::kFileName), fileBytes());
+    return catalogue.named(textfile::writeBytesAtomic(catalogue.path(kvcfg::kFileName), fileBytes()));
 }

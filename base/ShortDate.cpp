@@ -1,6 +1,5 @@
 #include "ShortDate.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -32,21 +31,31 @@ QString widenYear(const QString &format)
     return out;
 }
 
-const QString &localeFormat()
+} // namespace
+
+const QString &ShortDate::recordFormat()
 {
-    static const QString format = widenYear(QLocale::system().dateFormat(QLocale::ShortFormat));
+    static const QString format = QStringLiteral("dd.MM.yyyy");
     return format;
 }
 
-} // namespace
-
-ShortDate ShortDate::ofLocale()
+bool ShortDate::isUsable(const QString &format)
 {
-    return ShortDate(QString());
+    if (format.trimmed().isEmpty())
+        return false;
+    const ShortDate dates(format);
+    // Days and months of one and two digits, a leap day, both centuries: each must come back.
+    for (const QDate &date : {QDate(2026, 12, 21), QDate(2003, 1, 5), QDate(1999, 10, 13),
+                              QDate(2024, 2, 29), QDate(2105, 7, 31)}) {
+        const QString text = dates.toText(date);
+        if (text.isEmpty() || text.contains(u'\r') || text.contains(u'\n') || dates.fromText(text) != date)
+            return false;
+    }
+    return true;
 }
 
 ShortDate::ShortDate(const QString &format)
-    : m_format(format.isEmpty() ? localeFormat() : widenYear(format))
+    : m_format(format.isEmpty() ? recordFormat() : widenYear(format))
 {
 }
 

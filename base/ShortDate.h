@@ -1,4 +1,5 @@
-// Dates as the records store them: the short date format of the user's locale.
+// Dates as the records store them: day.month.four-digit year, as a Russian Windows writes
+// them, whatever the locale of this machine. A catalogue may choose another format.
 #pragma once
 
 #include <QDate>
@@ -6,11 +7,15 @@
 
 class ShortDate {
 public:
-    // The locale's short date format with a two-digit year widened to four digits. The locale
-    // does not change while the program runs: the records are read in one format.
-    static ShortDate ofLocale();
-    // A fixed format (tests, a catalogue written elsewhere), widened the same way; an empty
-    // one stands for the locale's.
+    // "dd.MM.yyyy": what a catalogue copied from a Windows machine holds.
+    static const QString &recordFormat();
+    // Whether every date written in `format` (widened) reads back as the same date: a format
+    // that loses the day, the month or the year cannot keep records.
+    static bool isUsable(const QString &format);
+
+    ShortDate() : ShortDate(QString()) {}
+    // A fixed format with a two-digit year widened to four digits, so dates survive the
+    // century; an empty one stands for the records' own.
     explicit ShortDate(const QString &format);
 
     const QString &format() const { return m_format; }

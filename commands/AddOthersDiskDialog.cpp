@@ -27,6 +27,7 @@ TForm7::TForm7(Services &services, QWidget *parent)
     ComboBox2 = ui->ComboBox2;
     Button1 = ui->Button1;
     Button2 = ui->Button2;
+    windowkit::escapePresses(this, Button2);
     skinimage::forwardClicks(ui->other_add, Button1);
     skinimage::forwardClicks(ui->Other_cancel, Button2);
     new EnterAsTab(this, Button1);

@@ -28,6 +28,7 @@ TForm2::TForm2(Services &services, QWidget *parent)
     CheckBox1 = ui->CheckBox1;
     Button1 = ui->Button1;
     Button2 = ui->Button2;
+    windowkit::escapePresses(this, Button2);
     skinimage::forwardClicks(ui->Label3, CheckBox1);
     skinimage::forwardClicks(ui->add_ok, Button1);
     skinimage::forwardClicks(ui->Add_cancel, Button2);

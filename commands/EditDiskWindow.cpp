@@ -37,6 +37,7 @@ TForm14::TForm14(Services &services, QWidget *parent)
     Button2 = ui->Button2;
     Button3 = ui->Button3;
     Button4 = ui->Button4;
+    windowkit::escapePresses(this, Button4);
 
     connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm14::Button2Click);

@@ -28,6 +28,7 @@ TForm3::TForm3(Services &services, QWidget *parent)
     ComboBox1 = ui->ComboBox1;
     Button1 = ui->Button1;
     Button2 = ui->Button2;
+    windowkit::escapePresses(this, Button2);
     DateTimePicker->setDisplayFormat(m_services.session.catalogue().dates().format());
     DateTimePicker->setDate(m_services.clock.today());
     skinimage::forwardClicks(ui->Label5, CheckBox1);
@@ -55,6 +56,8 @@ void TForm3::giveCommand()
     m_services.playEventSound(EventSound::Click);
     if (!m_hub || m_services.session.currentDisk().isEmpty())
         return;
+    // The catalogue may have moved to a folder with dates of its own since the last showing.
+    DateTimePicker->setDisplayFormat(m_services.session.catalogue().dates().format());
     // Asked again while open, the dialog turns to the disk the user now asks to give.
     if (isVisible())
         takeCurrentDisk();

@@ -111,8 +111,8 @@ Status save(const Catalogue &catalogue, const SoundTheme &theme)
 {
     if (const Status made = catalogue.ensureFolder(kSoundFolder); !made.isOk())
         return made;
-    return textfile::writeLinesAtomic(catalogue.path(kThemeFile),
-                                      {theme.SoundThemeName, theme.SoundFileExt});
+    return catalogue.named(textfile::writeLinesAtomic(catalogue.path(kThemeFile),
+                                                      {theme.SoundThemeName, theme.SoundFileExt}));
 }
 
 } // namespace soundtheme

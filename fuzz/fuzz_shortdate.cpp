@@ -1,5 +1,5 @@
 // Short dates in records: a text that reads as a date writes back as a text that reads as the
-// same date, under a fixed format and under the machine's own.
+// same date, under the records' format and under one a catalogue might choose.
 #include "FuzzCheck.h"
 #include "ShortDate.h"
 #include "TextFile.h"
@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QStringList lines = textfile::parseLines(fuzz::bytes(data, size));
     const QString text = lines.value(0);
-    for (const ShortDate &dates : {ShortDate(QStringLiteral("dd.MM.yyyy")), ShortDate::ofLocale()}) {
+    for (const ShortDate &dates : {ShortDate(QStringLiteral("dd.MM.yyyy")), ShortDate(QStringLiteral("d MMM yy"))}) {
         const QDate date = dates.fromText(text);
         if (!date.isValid())
             continue;

@@ -250,6 +250,9 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
+    // A command that was in the middle of a box when a quit request closed the program.
+    if (m_closed)
+        return;
     // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
     // The tables let their old rows go before the scan makes the new ones.
     Q_EMIT tablesRead(BaseScanResult{});
@@ -279,12 +282,17 @@ void TForm1::FormShow()
         if (m_startupWork && !m_startupWork())
             return;
         setWindowTitle(kWelcomeCaption);
+        // Options.dat may have moved the catalogue to a folder that writes its dates otherwise.
+        Label14->setText(m_services.session.catalogue().dates().toText(today));
         // Timer1 carries the fade-in; with nothing on it yet, it stays off.
     }
 
     // 12: overdue warnings.
     if (N19->isChecked())
         overdueCheck();
+    // A quit request while a box was up has ended the run.
+    if (m_closed)
+        return;
 
     // 14: filter menus and the list.
     Rebuld1Click();
@@ -297,13 +305,18 @@ void TForm1::overdueCheck()
         overdueLoans(m_services.session.debtorRows(), m_services.clock.today(),
                      m_services.session.catalogue().dates());
     for (const OverdueWarning &w : warnings) {
+        if (m_closed)
+            break;
         if (w.kind == OverdueWarning::Kind::Overdue) {
             m_services.playEventSound(EventSound::DiskAlert);
             m_services.prompts.message(PromptIcon::Warning, QString(), w.text());
-        } else {
-            m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), w.text());
         }
     }
+    // A catalogue written in another format would otherwise stand a box a disk at each refresh.
+    const QString unreadable = unreadableDatesText(warnings, m_services.clock.today(),
+                                                   m_services.session.catalogue().dates());
+    if (!unreadable.isEmpty())
+        m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), unreadable);
 }
 
 void TForm1::Rebuld1Click()
@@ -417,6 +430,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         m_services.reportWrite(m_services.session.saveBaseList());
     }
     QMainWindow::closeEvent(event);
+    m_closed = true;
     // The run ends with the main window, whatever else is open. exit() rather than quit():
     // quit() would close the other windows first and run their close handling.
     QCoreApplication::exit(0);

@@ -44,6 +44,9 @@ public:
     void setSettingsLoader(std::function<void()> loader) { m_loadSettings = std::move(loader); }
     // The close handling (the exit sound, SvClose); false keeps the window open.
     void setCloseHandling(std::function<bool()> handling) { m_closeHandling = std::move(handling); }
+    // The window was closed and its close handling has run: the run is over, even when a
+    // refresh or a box it was in the middle of has yet to return.
+    bool closed() const { return m_closed; }
     void setMaxHintStrings(int limit) { m_maxHintStrings = limit; }
     int maxHintStrings() const { return m_maxHintStrings; }
 
@@ -130,6 +133,7 @@ private:
     std::function<bool()> m_closeHandling;
 
     bool m_sorted = false;
+    bool m_closed = false;
     int m_maxHintStrings = 15;
     bool m_marking = false; // selecting an entry without running the selection
     int m_pressedRow = -1;  // the row whose selection the current mouse press has run

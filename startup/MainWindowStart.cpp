@@ -7,12 +7,16 @@
 #include "Settings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -148,13 +152,42 @@ void MainWindowStart::LoadSettings()
         removeMenuPictures();
 }
 
+namespace {
+
+// Without a desktop environment Qt has no icon theme (or only hicolor, which holds no menu
+// pictures) and may not even look in the system's icon folders; a fallback theme is not
+// consulted then. The theme the program depends on is taken as the theme itself.
+void useInstalledIconTheme()
+{
+    const QString current = QIcon::themeName();
+    if (!current.isEmpty() && current != QLatin1String("hicolor"))
+        return;
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &dir : std::as_const(dataDirs)) {
+        const QString icons = QDir(dir).filePath(QStringLiteral("icons"));
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    const QString theme = QStringLiteral("Adwaita");
+    for (const QString &dir : std::as_const(paths)) {
+        if (QFileInfo(QDir(dir).filePath(theme + QStringLiteral("/index.theme"))).isFile()) {
+            QIcon::setThemeName(theme);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void MainWindowStart::setMenuPictures()
 {
-    // Without a desktop theme the program's own dependency serves.
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    useInstalledIconTheme();
+    // A menu bar shows an entry's picture instead of its caption: those keep their words.
+    const QList<QAction *> onMenuBar = m_form1->menuBar()->actions();
     for (const mainstart::MenuPicture &p : mainstart::menuPictures())
-        if (QAction *a = action(p.entry))
+        if (QAction *a = action(p.entry); a && !onMenuBar.contains(a))
             a->setIcon(QIcon::fromTheme(QString::fromLatin1(p.icon)));
 }
 

@@ -20,6 +20,7 @@ TForm4::TForm4(Services &services, QWidget *parent)
 
     ListBox1 = ui->ListBox1;
     Button1 = ui->Button1;
+    windowkit::escapePresses(this, Button1);
     HistoryImage = ui->HistoryImage;
     History_close = ui->History_close;
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);

@@ -25,6 +25,7 @@ TForm11::TForm11(Services &services, QWidget *parent)
     Listbox1 = ui->Listbox1;
     Button1 = ui->Button1;
     Button2 = ui->Button2;
+    windowkit::escapePresses(this, Button2);
     ExtImage = ui->ExtImage;
     info_save = ui->info_save;
     info_cancel = ui->info_cancel;

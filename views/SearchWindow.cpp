@@ -65,6 +65,7 @@ TForm10::TForm10(Services &services, QWidget *parent)
 
     Button1 = ui->Button1;
     Button2 = ui->Button2;
+    windowkit::escapePresses(this, Button2);
     connect(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm10::Button2Click);
     FindImage = ui->FindImage;

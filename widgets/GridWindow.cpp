@@ -71,6 +71,7 @@ void GridWindow::setUpGrid(QTableView *grid, QPushButton *close, const QStringLi
 {
     m_grid = std::make_unique<GridPopup>(m_services, this, grid, headers, rowHeight, columnWidths, diskColumn);
     m_close = close;
+    windowkit::escapePresses(this, close);
     connect(close, &QPushButton::clicked, this, &GridWindow::Button1Click);
 }
 

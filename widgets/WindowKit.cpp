@@ -1,9 +1,11 @@
 #include "WindowKit.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 
 namespace windowkit {
 
@@ -26,6 +28,18 @@ void setupFormWindow(QWidget *window, TitleButtons buttons)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
     centreOnScreen(window);
+}
+
+void escapePresses(QWidget *window, QAbstractButton *button)
+{
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, [window, button] {
+        if (button)
+            button->click();
+        else
+            window->close();
+    });
 }
 
 void centreOnScreen(QWidget *window)

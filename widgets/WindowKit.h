@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QWidget;
@@ -22,6 +23,10 @@ void setupWindow(QWidget *window, const QString &objectName, const QString &capt
 // may have, centred on the desktop.
 void setupFormWindow(QWidget *window, TitleButtons buttons);
 void centreOnScreen(QWidget *window);
+
+// Esc presses the window's close or cancel button (also while a skin picture covers it);
+// a window without one is closed, as its title bar's button would close it.
+void escapePresses(QWidget *window, QAbstractButton *button = nullptr);
 
 // A menu entry with its designer name; the shortcut works while its window is active.
 QAction *menuAction(QMenu *menu, const QString &name, const QString &text,

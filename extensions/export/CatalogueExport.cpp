@@ -4,6 +4,8 @@
 #include "DiskName.h"
 #include "ShortDate.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,21 +16,33 @@ namespace {
 const QStringList &headers()
 {
     static const QStringList h{
-        QStringLiteral("Диск"),    QStringLiteral("Тип"), QStringLiteral("Хозяин"),
-        QStringLiteral("Должник"), QStringLiteral("Отдан"), QStringLiteral("До"),
-        QStringLiteral("Просрочен"), QStringLiteral("Информация"),
+        QStringLiteral("Диск"),    QStringLiteral("Тип"),   QStringLiteral("Хозяин"),
+        QStringLiteral("Должник"), QStringLiteral("Отдан"), QStringLiteral("Отдан (ISO)"),
+        QStringLiteral("До"),      QStringLiteral("До (ISO)"), QStringLiteral("Просрочен"),
+        QStringLiteral("Информация"),
     };
     return h;
 }
 
 QStringList fields(const Row &r)
 {
-    return {r.disk, r.type, r.owner, r.debtor, r.given, r.until,
+    return {r.disk,     r.type,     r.owner, r.debtor, r.given, r.givenIso, r.until, r.untilIso,
             r.overdue ? QStringLiteral("да") : QStringLiteral("нет"), r.information};
 }
 
-QString csvField(const QString &value)
+// Columns of fields() that hold a date in the catalogue's format.
+constexpr qsizetype kGivenColumn = 4;
+constexpr qsizetype kUntilColumn = 6;
+constexpr qsizetype kOverdueColumn = 8;
+
+QString isoDate(const QDate &date)
 {
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QString csvField(const QString &cell)
+{
+    const QString value = neutralised(cell);
     if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\r') && !value.contains(u'\n'))
         return value;
     return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -40,6 +54,16 @@ QString html(const QString &text)
 }
 
 } // namespace
+
+QString neutralised(const QString &cell)
+{
+    if (cell.isEmpty())
+        return cell;
+    const QChar first = cell.front();
+    if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
+        return u'\'' + cell;
+    return cell;
+}
 
 QList<Row> collect(const Catalogue &catalogue, const QDate &today, const QString &disk)
 {
@@ -60,7 +84,9 @@ QList<Row> collect(const Catalogue &catalogue, const QDate &today, const QString
             r.debtor = current.debtor;
             r.given = current.given;
             r.until = current.until;
+            r.givenIso = isoDate(catalogue.dates().fromText(current.given));
             const QDate until = catalogue.dates().fromText(current.until);
+            r.untilIso = isoDate(until);
             r.overdue = until.isValid() && until <= today;
         }
         r.information = catalogue.readInformationLines(name).join(QStringLiteral("\r\n"));
@@ -110,13 +136,14 @@ QByteArray toHtml(const QList<Row> &rows, const QDate &today, const ShortDate &d
         out += r.overdue ? QStringLiteral("<tr class=\"overdue\">") : QStringLiteral("<tr>");
         const QStringList values = fields(r);
         for (qsizetype i = 0; i < values.size(); ++i) {
-            QString cell = i == 6 && r.overdue ? QStringLiteral("<td class=\"overdue\"") : QStringLiteral("<td");
+            QString cell = i == kOverdueColumn && r.overdue ? QStringLiteral("<td class=\"overdue\"") : QStringLiteral("<td");
             // Dates sort by their calendar order, not as text.
-            const QDate date = i == 4 || i == 5 ? dates.fromText(values.at(i)) : QDate();
+            const QDate date = i == kGivenColumn || i == kUntilColumn ? dates.fromText(values.at(i)) : QDate();
             if (date.isValid())
                 cell += QStringLiteral(" data-key=\"%1\"").arg(date.toString(Qt::ISODate));
             out += cell + u'>';
-            out += html(values.at(i)) + QStringLiteral("</td>");
+            // A spreadsheet opens such a page as a table too.
+            out += html(neutralised(values.at(i))) + QStringLiteral("</td>");
         }
         out += QStringLiteral("</tr>\n");
     }
@@ -144,6 +171,53 @@ QByteArray toHtml(const QList<Row> &rows, const QDate &today, const ShortDate &d
         "})();\n"
         "</script>\n</body>\n</html>\n");
     return out.toUtf8();
+}
+
+namespace {
+
+// Creates `path` for this report alone: false, and nothing touched, when it is already there.
+bool writeNew(const QString &path, const QByteArray &bytes, bool *taken, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *taken = file.exists();
+        if (!*taken)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString writeReport(const QString &folder, const QString &prefix, const QDateTime &when, const QByteArray &csv,
+                    const QByteArray &html, QString *error)
+{
+    const QString base = QDir(folder).filePath(prefix + u'_' + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    for (int n = 1; n < 1000; ++n) {
+        const QString stem = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
+        bool taken = false;
+        if (!writeNew(stem + QStringLiteral(".csv"), csv, &taken, error)) {
+            if (taken)
+                continue;
+            return QString();
+        }
+        const QString page = stem + QStringLiteral(".html");
+        if (!writeNew(page, html, &taken, error)) {
+            QFile::remove(stem + QStringLiteral(".csv"));
+            if (taken)
+                continue;
+            return QString();
+        }
+        return page;
+    }
+    *error = QStringLiteral("no free name for %1 in %2").arg(base, folder);
+    return QString();
 }
 
 } // namespace catalogueexport

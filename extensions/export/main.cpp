@@ -8,12 +8,12 @@
 //   --no-open      do not open the page
 #include "Catalogue.h"
 #include "CatalogueExport.h"
+#include "Options.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -23,16 +23,6 @@ namespace {
 void complain(const QString &text)
 {
     std::fputs((QStringLiteral("kelvaro-export: ") + text + u'\n').toLocal8Bit().constData(), stderr);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        complain(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -73,7 +63,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const Catalogue catalogue(QDir::currentPath());
+    // The dates as the catalogue writes them, not as this machine's locale would.
+    const Catalogue catalogue(QDir::currentPath(), options::recordDates(QDir::currentPath()));
     const QDate today = QDate::currentDate();
     const QList<catalogueexport::Row> rows = catalogueexport::collect(catalogue, today, disk);
     if (oneDisk && rows.isEmpty()) {
@@ -81,14 +72,19 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const QString stem = QDir(output).filePath(oneDisk ? QStringLiteral("disk") : QStringLiteral("catalogue"));
-    if (!writeFile(stem + QStringLiteral(".csv"), catalogueexport::toCsv(rows))
-        || !writeFile(stem + QStringLiteral(".html"), catalogueexport::toHtml(rows, today, catalogue.dates())))
+    // Each export keeps its own files: named by its date and time, never over an earlier one.
+    QString error;
+    const QString page = catalogueexport::writeReport(
+        output, oneDisk ? QStringLiteral("disk") : QStringLiteral("catalogue"), QDateTime::currentDateTime(),
+        catalogueexport::toCsv(rows), catalogueexport::toHtml(rows, today, catalogue.dates()), &error);
+    if (page.isEmpty()) {
+        complain(error);
         return 1;
+    }
 
     // The desktop's own opener, given the page as one argument.
-    if (open && !QProcess::startDetached(QStringLiteral("xdg-open"), {stem + QStringLiteral(".html")})) {
-        complain(QStringLiteral("cannot open %1").arg(stem + QStringLiteral(".html")));
+    if (open && !QProcess::startDetached(QStringLiteral("xdg-open"), {page})) {
+        complain(QStringLiteral("cannot open %1").arg(page));
         return 1;
     }
     return 0;

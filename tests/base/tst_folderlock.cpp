@@ -1,14 +1,37 @@
 // The folder lock follows the catalogue when Options.dat moves it, and a folder another copy
-// holds is not entered.
+// holds is not entered. A lock nobody holds is taken over; one of another computer is not.
 #include "Catalogue.h"
 #include "Fixture.h"
 #include "FolderLock.h"
 #include "Options.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What QLockFile writes: the process, the program, the computer.
+QByteArray lockNaming(qint64 pid, const QString &host)
+{
+    return QByteArray::number(pid) + "\nkelvaro\n" + host.toUtf8() + '\n';
+}
+
+// The lock file names this process, as a lock this copy made does.
+bool namesThisProcess(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+           && file.readLine().trimmed() == QByteArray::number(QCoreApplication::applicationPid());
+}
+
+} // namespace
 
 class TestFolderLock : public QObject {
     Q_OBJECT
@@ -55,6 +78,88 @@ private Q_SLOTS:
         QCOMPARE(catalogue.root(), f.root());
         QCOMPARE(QFileInfo(now).canonicalFilePath(), QFileInfo(f.root()).canonicalFilePath());
         QCOMPARE(catalogue.folderLock().folder(), QDir::cleanPath(f.root()));
+    }
+
+    void lockNobodyHoldsIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("left"); // what a stopped copy left under the lock's name
+        QTest::newRow("empty file") << u"empty"_s;
+        QTest::newRow("unreadable bytes") << u"garbage"_s;
+        QTest::newRow("a process gone") << u"gone"_s;
+        QTest::newRow("a link to nothing") << u"link"_s;
+        QTest::newRow("an empty folder") << u"folder"_s;
+    }
+    void lockNobodyHoldsIsTakenOver()
+    {
+        QFETCH(QString, left);
+        Fixture f;
+        f.writeLines(kBaseList, {u"Игра"_s});
+        const QString lockPath = f.path(FolderLock::lockFileName());
+        if (left == u"empty"_s)
+            f.writeBytes(FolderLock::lockFileName(), QByteArray());
+        else if (left == u"garbage"_s)
+            f.writeBytes(FolderLock::lockFileName(), QByteArray("\x01\xff\x00 not a lock"));
+        else if (left == u"gone"_s)
+            f.writeBytes(FolderLock::lockFileName(), lockNaming(2147483000, QSysInfo::machineHostName()));
+        else if (left == u"link"_s)
+            QVERIFY(QFile::link(f.path(u"nowhere"_s), lockPath));
+        else
+            QVERIFY(QDir().mkpath(lockPath));
+
+        FolderLock lock;
+        QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+        QCOMPARE(lock.folder(), QDir::cleanPath(f.root()));
+        QVERIFY(QFileInfo(lockPath).isFile() && !QFileInfo(lockPath).isSymLink());
+        QVERIFY(namesThisProcess(lockPath));
+        QCOMPARE(f.bytes(kBaseList), Fixture::crlf({u"Игра"_s}));
+        // Held now: another copy is refused.
+        FolderLock other;
+        QCOMPARE(other.take(f.root()), FolderLock::Outcome::HeldByAnother);
+        lock.release();
+        QVERIFY(!QFileInfo::exists(lockPath));
+    }
+
+    // An empty lock that a process holds locked is one a copy is writing at this moment.
+    void lockBeingMadeIsNotTakenOver()
+    {
+        Fixture f;
+        f.writeBytes(FolderLock::lockFileName(), QByteArray());
+        const int fd = ::open(QFile::encodeName(f.path(FolderLock::lockFileName())).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        FolderLock lock;
+        QCOMPARE(lock.take(f.root()), FolderLock::Outcome::HeldByAnother);
+        QVERIFY(f.exists(FolderLock::lockFileName()));
+        ::close(fd);
+        QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+    }
+
+    void lockOfAnotherComputerIsTakenOnlyWhenAsked()
+    {
+        Fixture f;
+        const QByteArray left = lockNaming(4242, u"faraway-pc"_s);
+        f.writeBytes(FolderLock::lockFileName(), left);
+        FolderLock lock;
+        QCOMPARE(lock.take(f.root()), FolderLock::Outcome::HeldElsewhere);
+        QCOMPARE(lock.holderHost(), u"faraway-pc"_s);
+        QCOMPARE(lock.folder(), QString());
+        QCOMPARE(f.bytes(FolderLock::lockFileName()), left);
+
+        QCOMPARE(lock.takeOver(f.root()), FolderLock::Outcome::Taken);
+        QCOMPARE(lock.folder(), QDir::cleanPath(f.root()));
+        QVERIFY(namesThisProcess(f.path(FolderLock::lockFileName())));
+    }
+
+    void folderWithThingsInItIsLeftAlone()
+    {
+        Fixture f;
+        const QString lockPath = f.path(FolderLock::lockFileName());
+        QVERIFY(QDir().mkpath(lockPath));
+        f.writeLines(FolderLock::lockFileName() + u"/заметки.txt"_s, {u"моё"_s});
+        FolderLock lock;
+        QCOMPARE(lock.take(f.root()), FolderLock::Outcome::FolderInTheWay);
+        QCOMPARE(lock.folder(), QString());
+        QCOMPARE(f.bytes(FolderLock::lockFileName() + u"/заметки.txt"_s), Fixture::crlf({u"моё"_s}));
     }
 };
 

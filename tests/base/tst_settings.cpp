@@ -24,6 +24,8 @@ QByteArray lines(std::initializer_list<const char *> list)
 
 } // namespace
 
+using namespace Qt::StringLiterals;
+
 class TestSettings : public QObject {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void missingFileGivesValuesOfARunWithoutIt();
     void unreadableFileReportedOnceAndKept();
     void saveReplacesWholeAndReportsFailure();
+    void problemsNameTheFileInTheFolderAndWhy_data();
+    void problemsNameTheFileInTheFolderAndWhy();
     void settersKeepRanges();
 };
 
@@ -288,6 +292,40 @@ void TestSettings::saveReplacesWholeAndReportsFailure()
         QCOMPARE(st.kind(), Status::Kind::WriteFailed);
         QVERIFY(st.message().contains(QStringLiteral("KV.cfg")));
     }
+}
+
+void TestSettings::problemsNameTheFileInTheFolderAndWhy_data()
+{
+    QTest::addColumn<QString>("inTheWay");
+    QTest::addColumn<bool>("reading"); // else the save of a run that never read it
+    QTest::addColumn<int>("kind");
+    QTest::newRow("read: a folder") << u"folder"_s << true << int(Status::Kind::NotReadable);
+    QTest::newRow("read: a link to nothing") << u"link"_s << true << int(Status::Kind::NotReadable);
+    QTest::newRow("read: a link loop") << u"loop"_s << true << int(Status::Kind::NotReadable);
+    QTest::newRow("write: a folder") << u"folder"_s << false << int(Status::Kind::WriteFailed);
+}
+
+void TestSettings::problemsNameTheFileInTheFolderAndWhy()
+{
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, reading);
+    QFETCH(int, kind);
+    Fixture f;
+    const QString file = f.path(u"KV.cfg"_s);
+    if (inTheWay == u"folder"_s)
+        QVERIFY(QDir().mkpath(file));
+    else if (inTheWay == u"link"_s)
+        QVERIFY(QFile::link(f.path(u"nowhere"_s), file));
+    else
+        QVERIFY(QFile::link(file, file));
+    Catalogue catalogue(f.root());
+    Settings s;
+    const Status st = reading ? s.load(catalogue) : s.save(catalogue);
+    QCOMPARE(int(st.kind()), kind);
+    QCOMPARE(st.file(), u"KV.cfg"_s);
+    QVERIFY2(!st.reason().isEmpty(), qPrintable(st.message()));
+    QVERIFY(st.message().contains(u"«KV.cfg»: "_s + st.reason()));
+    QVERIFY(!st.message().contains(f.root()));
 }
 
 void TestSettings::settersKeepRanges()

@@ -1,4 +1,4 @@
-// Dates as text in the locale's short format, with the year always written in full.
+// Dates as text in the records' format, with the year always written in full.
 #include "ShortDate.h"
 
 #include <QtTest>
@@ -9,7 +9,9 @@ class TestShortDate : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void localeFormatIsWidened();
+    void recordFormatWhateverTheLocale();
+    void usableFormats_data();
+    void usableFormats();
     void widening_data();
     void widening();
     void toAndFromText_data();
@@ -18,18 +20,43 @@ private Q_SLOTS:
     void notADate();
 };
 
-void TestShortDate::localeFormatIsWidened()
+void TestShortDate::recordFormatWhateverTheLocale()
 {
-    // main() runs this program under the US locale, whose short format is "M/d/yy".
+    // main() runs this program under the US locale, whose short format is "M/d/yy": the
+    // records keep day.month.year all the same.
     QCOMPARE(QLocale::system().dateFormat(QLocale::ShortFormat), u"M/d/yy"_s);
-    const ShortDate locale = ShortDate::ofLocale();
-    QCOMPARE(locale.format(), u"M/d/yyyy"_s);
-    QCOMPARE(locale.toText(QDate(2004, 2, 1)), u"2/1/2004"_s);
-    QCOMPARE(locale.fromText(u"2/1/2004"_s), QDate(2004, 2, 1));
-    // A fixed format is its own; an empty one is the locale's.
-    QCOMPARE(ShortDate(u"dd.MM.yyyy"_s).format(), u"dd.MM.yyyy"_s);
-    QCOMPARE(ShortDate(QString()).format(), u"M/d/yyyy"_s);
-    QCOMPARE(ShortDate::ofLocale().format(), u"M/d/yyyy"_s);
+    for (const ShortDate &dates : {ShortDate(), ShortDate(QString())}) {
+        QCOMPARE(dates.format(), u"dd.MM.yyyy"_s);
+        QCOMPARE(dates.toText(QDate(2004, 2, 1)), u"01.02.2004"_s);
+        QCOMPARE(dates.fromText(u"01.02.2004"_s), QDate(2004, 2, 1));
+        QVERIFY(!dates.fromText(u"2/1/2004"_s).isValid());
+    }
+    QCOMPARE(ShortDate(u"M/d/yyyy"_s).format(), u"M/d/yyyy"_s);
+}
+
+void TestShortDate::usableFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("Russian") << u"dd.MM.yyyy"_s << true;
+    QTest::newRow("ISO") << u"yyyy-MM-dd"_s << true;
+    QTest::newRow("US, widened") << u"M/d/yy"_s << true;
+    QTest::newRow("English month names") << u"d MMM yyyy"_s << true;
+    QTest::newRow("quoted text") << u"dd.MM.yyyy' г.'"_s << true;
+    QTest::newRow("no year") << u"dd.MM"_s << false;
+    QTest::newRow("no day") << u"MM.yyyy"_s << false;
+    QTest::newRow("day twice, no month") << u"dd.dd.yyyy"_s << false;
+    QTest::newRow("words only") << u"'когда-нибудь'"_s << false;
+    QTest::newRow("letters that mean nothing") << u"abc"_s << false;
+    QTest::newRow("blanks") << u"   "_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestShortDate::usableFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, usable);
+    QCOMPARE(ShortDate::isUsable(format), usable);
 }
 
 void TestShortDate::widening_data()

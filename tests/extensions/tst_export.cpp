@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -33,12 +34,18 @@ void writeCatalogue(const Fixture &fx)
 }
 
 const char kCsv[] =
-    "Диск,Тип,Хозяин,Должник,Отдан,До,Просрочен,Информация\r\n"
-    "Брат (фильм),DVD,,Анна,01.12.2026,21.12.2026,да,\r\n"
-    "\"Queen, Live\",CD,Пётр,,,,нет,\"Концерт, 1986\r\n\"\"лучший\"\" <b>\"\r\n"
-    "\"Linux \"\"Debian\"\" 12\",CD,,Иван,02.12.2026,Бессрочно,нет,\r\n"
-    "Фото 2003,DVD,,Олег,10.12.2026,22.12.2026,нет,\r\n"
-    "Пропавший,,,,,,нет,\r\n";
+    "Диск,Тип,Хозяин,Должник,Отдан,Отдан (ISO),До,До (ISO),Просрочен,Информация\r\n"
+    "Брат (фильм),DVD,,Анна,01.12.2026,2026-12-01,21.12.2026,2026-12-21,да,\r\n"
+    "\"Queen, Live\",CD,Пётр,,,,,,нет,\"Концерт, 1986\r\n\"\"лучший\"\" <b>\"\r\n"
+    "\"Linux \"\"Debian\"\" 12\",CD,,Иван,02.12.2026,2026-12-02,Бессрочно,,нет,\r\n"
+    "Фото 2003,DVD,,Олег,10.12.2026,2026-12-10,22.12.2026,2026-12-22,нет,\r\n"
+    "Пропавший,,,,,,,,нет,\r\n";
+
+// The files of a report folder whose names begin with `prefix`, in name order.
+QStringList reportFiles(const QString &folder, const QString &prefix)
+{
+    return QDir(folder).entryList({prefix + QStringLiteral("_*")}, QDir::Files, QDir::Name);
+}
 
 } // namespace
 
@@ -49,6 +56,11 @@ private Q_SLOTS:
     void oneDisk();
     void html();
     void programWritesReportAndLeavesCatalogueAlone();
+    void isoDatesFollowTheCatalogueFormat();
+    void formulaCells_data();
+    void formulaCells();
+    void reportsNeverOverwrite();
+    void reportThatCannotBeWrittenLeavesNothing();
 };
 
 void TestExport::csvByteForByte()
@@ -92,7 +104,8 @@ void TestExport::html()
     QVERIFY(page.contains(QStringLiteral("<td>Linux &quot;Debian&quot; 12</td>")));
     QVERIFY(!page.contains(QStringLiteral("<b>")));
     // Dates sort as dates.
-    QVERIFY(page.contains(QStringLiteral("<td data-key=\"2026-12-22\">22.12.2026</td>")));
+    QVERIFY(page.contains(QStringLiteral("<td data-key=\"2026-12-22\">22.12.2026</td><td>2026-12-22</td>")));
+    QVERIFY(page.contains(QStringLiteral("<th>Отдан</th><th>Отдан (ISO)</th><th>До</th><th>До (ISO)</th>")));
     QVERIFY(page.contains(QStringLiteral("addEventListener('click'")));
 }
 
@@ -117,19 +130,38 @@ void TestExport::programWritesReportAndLeavesCatalogueAlone()
                                              out.path(), QStringLiteral("$(x)"), QStringLiteral("DVD"), QString()});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 0);
-    QFile csvFile(out.filePath(QStringLiteral("catalogue.csv")));
+    QStringList written = reportFiles(out.path(), QStringLiteral("catalogue"));
+    QCOMPARE(written.size(), 2);
+    // Named by the date and time of the export.
+    QVERIFY2(QRegularExpression(QStringLiteral("^catalogue_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.csv$"))
+                 .match(written.first())
+                 .hasMatch(),
+             qPrintable(written.first()));
+    QCOMPARE(written.last(), QString(written.first()).replace(QStringLiteral(".csv"), QStringLiteral(".html")));
+    QFile csvFile(out.filePath(written.first()));
     QVERIFY(csvFile.open(QIODevice::ReadOnly));
     const QByteArray csv = csvFile.readAll();
-    QVERIFY(csv.startsWith("Диск,Тип,Хозяин"));
-    QCOMPARE(csv.count("\r\n"), QByteArray(kCsv).count("\r\n"));
-    QVERIFY(QFile::exists(out.filePath(QStringLiteral("catalogue.html"))));
+    // The dates of the catalogue, not of the locale the export ran under.
+    QCOMPARE(csv, QByteArray(kCsv));
+
+    // A second export beside the first: both are kept.
+    p.start(QStringLiteral(EXPORT_PROGRAM), {QStringLiteral("--all"), QStringLiteral("--no-open"), QStringLiteral("--output"),
+                                             out.path(), QString(), QString(), QString()});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    written = reportFiles(out.path(), QStringLiteral("catalogue"));
+    QCOMPARE(written.size(), 4);
+    for (const QString &name : std::as_const(written))
+        QVERIFY(QFileInfo(out.filePath(name)).size() > 0);
 
     p.start(QStringLiteral(EXPORT_PROGRAM), {QStringLiteral("--disk"), QStringLiteral("--no-open"), QStringLiteral("--output"),
                                              out.path(), QStringLiteral("Брат (фильм)"), QStringLiteral("DVD"),
                                              QStringLiteral("Анна")});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 0);
-    QFile disk(out.filePath(QStringLiteral("disk.csv")));
+    const QStringList diskFiles = reportFiles(out.path(), QStringLiteral("disk"));
+    QCOMPARE(diskFiles.size(), 2);
+    QFile disk(out.filePath(diskFiles.first()));
     QVERIFY(disk.open(QIODevice::ReadOnly));
     QCOMPARE(disk.readAll().count("\r\n"), 2);
 
@@ -149,6 +181,108 @@ void TestExport::programWritesReportAndLeavesCatalogueAlone()
         ++count;
     }
     QCOMPARE(count, before.size() + 1); // the files and the Disks folder, nothing new
+}
+
+void TestExport::isoDatesFollowTheCatalogueFormat()
+{
+    Fixture fx;
+    fx.writeLines(QStringLiteral("Base.lst"), {QStringLiteral("A"), QStringLiteral("B")});
+    fx.writeLines(QStringLiteral("Disks/A.dat"),
+                  {QStringLiteral("CD"), QStringLiteral("2026-12-01"), QStringLiteral("Анна"), QStringLiteral("2026-12-20")});
+    // Written under another format: no ISO date, and not taken as overdue.
+    fx.writeLines(QStringLiteral("Disks/B.dat"),
+                  {QStringLiteral("CD"), QStringLiteral("01.12.2026"), QStringLiteral("Анна"), QStringLiteral("20.12.2026")});
+    const QList<catalogueexport::Row> rows =
+        catalogueexport::collect(Catalogue(fx.root(), ShortDate(QStringLiteral("yyyy-MM-dd"))), kToday);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].givenIso, QStringLiteral("2026-12-01"));
+    QCOMPARE(rows[0].untilIso, QStringLiteral("2026-12-20"));
+    QVERIFY(rows[0].overdue);
+    QCOMPARE(rows[1].givenIso, QString());
+    QCOMPARE(rows[1].untilIso, QString());
+    QVERIFY(!rows[1].overdue);
+}
+
+void TestExport::formulaCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("equals") << QStringLiteral("=HYPERLINK(\"http://x\";\"y\")") << QStringLiteral("'=HYPERLINK(\"http://x\";\"y\")");
+    QTest::newRow("plus") << QStringLiteral("+7 999 123") << QStringLiteral("'+7 999 123");
+    QTest::newRow("minus") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+    QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QStringLiteral("'@SUM(A1)");
+    QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+    QTest::newRow("inside is harmless") << QStringLiteral("a=b") << QStringLiteral("a=b");
+    QTest::newRow("plain") << QStringLiteral("Брат") << QStringLiteral("Брат");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestExport::formulaCells()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(catalogueexport::neutralised(text), shown);
+
+    // Every text column of the CSV and of the page.
+    catalogueexport::Row row;
+    row.disk = row.type = row.owner = row.debtor = row.until = row.information = text;
+    const QString csv = QString::fromUtf8(catalogueexport::toCsv({row}));
+    const QString csvLine = csv.section(QStringLiteral("\r\n"), 1, 1);
+    const bool quoted = shown.contains(u'"') || shown.contains(u',');
+    const QString csvCell = quoted ? u'"' + QString(shown).replace(u'"', QStringLiteral("\"\"")) + u'"' : shown;
+    QCOMPARE(csvLine, QStringList({csvCell, csvCell, csvCell, csvCell, QString(), QString(), csvCell, QString(),
+                                   QStringLiteral("нет"), csvCell})
+                          .join(u','));
+    const QString page = QString::fromUtf8(catalogueexport::toHtml({row}, kToday, kDates));
+    const QString htmlCell = QStringLiteral("<td>") + shown.toHtmlEscaped() + QStringLiteral("</td>");
+    QCOMPARE(page.count(htmlCell), text.isEmpty() ? 9 : 6); // all but the dates and the overdue mark
+}
+
+void TestExport::reportsNeverOverwrite()
+{
+    QTemporaryDir out;
+    const QDateTime when(QDate(2026, 12, 21), QTime(18, 5, 9));
+    QString error;
+    QStringList pages;
+    for (int i = 0; i < 3; ++i)
+        pages << catalogueexport::writeReport(out.path(), QStringLiteral("catalogue"), when,
+                                              QByteArray::number(i) + ",csv", QByteArray::number(i) + " page", &error);
+    QCOMPARE(pages, (QStringList{out.filePath(QStringLiteral("catalogue_2026-12-21_18-05-09.html")),
+                                 out.filePath(QStringLiteral("catalogue_2026-12-21_18-05-09-2.html")),
+                                 out.filePath(QStringLiteral("catalogue_2026-12-21_18-05-09-3.html"))}));
+    for (int i = 0; i < 3; ++i) {
+        const QString stem = out.filePath(QStringLiteral("catalogue_2026-12-21_18-05-09")) + (i ? QStringLiteral("-%1").arg(i + 1) : QString());
+        QFile csv(stem + QStringLiteral(".csv")), html(stem + QStringLiteral(".html"));
+        QVERIFY(csv.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll(), QByteArray::number(i) + ",csv");
+        QCOMPARE(html.readAll(), QByteArray::number(i) + " page");
+    }
+
+    // A page of that name left alone, without its CSV: the name is taken as a whole.
+    QTemporaryDir other;
+    QFile stale(other.filePath(QStringLiteral("disk_2026-12-21_18-05-09.html")));
+    QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("mine") == 4);
+    stale.close();
+    QCOMPARE(catalogueexport::writeReport(other.path(), QStringLiteral("disk"), when, "c", "h", &error),
+             other.filePath(QStringLiteral("disk_2026-12-21_18-05-09-2.html")));
+    QCOMPARE(QDir(other.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("disk_2026-12-21_18-05-09-2.csv"), QStringLiteral("disk_2026-12-21_18-05-09-2.html"),
+                          QStringLiteral("disk_2026-12-21_18-05-09.html")}));
+    QVERIFY(stale.open(QIODevice::ReadOnly));
+    QCOMPARE(stale.readAll(), QByteArray("mine"));
+}
+
+void TestExport::reportThatCannotBeWrittenLeavesNothing()
+{
+    QTemporaryDir out;
+    QString error;
+    // A folder that is not there: the reason names it, and nothing is made.
+    const QString missing = out.filePath(QStringLiteral("gone"));
+    QCOMPARE(catalogueexport::writeReport(missing, QStringLiteral("catalogue"), QDateTime(QDate(2026, 12, 21), QTime(1, 2, 3)),
+                                          "c", "h", &error),
+             QString());
+    QVERIFY(error.contains(missing));
+    QVERIFY(!QFileInfo::exists(missing));
 }
 
 QTEST_GUILESS_MAIN(TestExport)

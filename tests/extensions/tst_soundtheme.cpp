@@ -17,6 +17,7 @@ private Q_SLOTS:
     void switching_data();
     void switching();
     void switchRewritesThemeFile();
+    void failedSaveNamesTheFileInTheFolderAndWhy();
     void packageThemesAfterOwn_data();
     void packageThemesAfterOwn();
     void themeFolderPrefersOwn_data();
@@ -142,6 +143,19 @@ void TestSoundTheme::switchRewritesThemeFile()
     QVERIFY(soundtheme::save(catalogue, after).isOk());
     QCOMPARE(fx.bytes(QStringLiteral("Sound/Theme.dat")), QByteArray("Modern\r\n.mp3\r\n"));
     QCOMPARE(soundtheme::eventFile(soundtheme::load(catalogue), 12), QStringLiteral("Sound/Modern/Click.mp3"));
+}
+
+void TestSoundTheme::failedSaveNamesTheFileInTheFolderAndWhy()
+{
+    Fixture fx;
+    QVERIFY(QDir(fx.root()).mkpath(QStringLiteral("Sound/Theme.dat/inside")));
+    const Catalogue catalogue(fx.root());
+    const Status st = soundtheme::save(catalogue, {QStringLiteral("Modern"), QStringLiteral(".mp3")});
+    QCOMPARE(st.kind(), Status::Kind::WriteFailed);
+    QCOMPARE(st.file(), QStringLiteral("Sound/Theme.dat"));
+    QVERIFY(!st.reason().isEmpty());
+    QVERIFY(!st.message().contains(fx.root()));
+    QVERIFY(QFileInfo(fx.path(QStringLiteral("Sound/Theme.dat/inside"))).isDir());
 }
 
 namespace {

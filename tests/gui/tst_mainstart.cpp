@@ -3,8 +3,13 @@
 #include "ProgramHarness.h"
 
 #include <QComboBox>
+#include <QEventLoop>
+#include <QImage>
+#include <QMenuBar>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -195,6 +200,37 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), QByteArray("A\r\n"));
     }
 
+    // With the switch on, every entry that carries a picture shows one drawn from the installed
+    // icon theme, also where no desktop names a theme (as under this test's platform).
+    void menuPicturesComeFromTheInstalledTheme()
+    {
+        ProgramHarness h;
+        h.start();
+        QVERIFY(h.program->settings.menuIcons());
+        QStringList blank;
+        const QList<QAction *> onMenuBar = h.main().menuBar()->actions();
+        int pictures = 0;
+        for (const mainstart::MenuPicture &p : mainstart::menuPictures()) {
+            QAction *a = h.action(p.entry);
+            QVERIFY2(a, p.entry);
+            // The menu bar would draw the picture in place of the caption.
+            if (onMenuBar.contains(a)) {
+                QVERIFY2(a->icon().isNull(), p.entry);
+                continue;
+            }
+            ++pictures;
+            const QImage picture = a->icon().pixmap(16).toImage();
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = qAlpha(picture.pixel(x, y)) > 0;
+            if (!drawn)
+                blank.append(QString::fromLatin1(p.entry) + u' ' + QString::fromLatin1(p.icon));
+        }
+        QCOMPARE(blank, QStringList());
+        QVERIFY(pictures >= 20);
+    }
+
     // Turning the menu pictures on says they come with the next start; turning them off
     // says nothing and takes them away at once.
     void menuPicturesItemSaysRestart()
@@ -255,6 +291,76 @@ private Q_SLOTS:
         QVERIFY(!h.sounds.played.contains(EventSound::Exit));
         QVERIFY(!QFile::exists(h.fixture.path(u"KV.cfg"_s)));
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), base);
+    }
+
+    // A quit request (SIGTERM here) while a box of the start is up. The box's own loop (run
+    // here as a real box runs one) delivers it and is ended by it; no further box comes up and
+    // main() does not go on into the event loop. After the intro (the overdue box of the first
+    // refresh) the program closes as its close button closes it: the Exit sound, Base.lst and
+    // KV.cfg saved. Before it (KV.cfg unreadable) it ends as a quit during the intro does.
+    void quitWhileAStartBoxIsUpEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("afterIntro");
+        QTest::newRow("overdue box") << true;
+        QTest::newRow("unreadable KV.cfg, before the intro") << false;
+    }
+    void quitWhileAStartBoxIsUpEndsTheProgram()
+    {
+        QFETCH(bool, afterIntro);
+        // An earlier close of this test program asked every event loop to end; the run of the
+        // application's own loop clears that, as a fresh process starts clear.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Игра"_s, u"Фильм"_s});
+        h.fixture.writeLines(u"Disks/Игра.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Петров"_s, u"20.12.2026"_s});
+        h.fixture.writeLines(u"Disks/Фильм.dat"_s, {u"DVD"_s, u"01.12.2026"_s, u"Анна"_s, u"19.12.2026"_s});
+        if (!afterIntro) {
+            QVERIFY(QDir(h.fixture.root()).mkpath(u"KV.cfg/inside"_s));
+            h.readSettingsFile = true;
+        }
+        h.beforeShow = [](Program &program) { program.watchQuitRequests(); };
+        bool asked = false;
+        bool endedByTheQuit = false;
+        h.prompts.whileShown = [&](const Prompt &) {
+            if (asked)
+                return;
+            asked = true;
+            QEventLoop box;
+            bool timedOut = false;
+            // Only a box the quit failed to end waits this long.
+            QTimer::singleShot(5000, &box, [&] {
+                timedOut = true;
+                box.quit();
+            });
+            bool raised = false;
+            QTimer::singleShot(0, &box, [&raised] {
+                raised = true;
+                ::raise(SIGTERM);
+            });
+            box.exec();
+            endedByTheQuit = raised && !timedOut;
+        };
+        h.start(true);
+
+        QVERIFY(asked);
+        QVERIFY(endedByTheQuit);
+        QCOMPARE(h.prompts.shown.size(), 1);
+        QVERIFY(h.prompts.shown.at(0).text.contains(afterIntro ? u"должен вернуть диск"_s : u"«KV.cfg»"_s));
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Игра"_s, u"Фильм"_s}));
+        if (!afterIntro) {
+            QVERIFY(h.program->ending());
+            QVERIFY(!h.sounds.played.contains(EventSound::Exit));
+            QVERIFY(QFileInfo(h.fixture.path(u"KV.cfg"_s)).isDir());
+            return;
+        }
+        const qsizetype alert = h.sounds.played.indexOf(EventSound::DiskAlert);
+        const qsizetype exit = h.sounds.played.indexOf(EventSound::Exit);
+        QVERIFY(alert >= 0);
+        QVERIFY2(exit > alert, "the Exit sound after the box");
+        QVERIFY(h.program->closed());
+        QVERIFY(!h.program->ending()); // closed with its close handling, not cut short
+        QVERIFY(QFileInfo(h.fixture.path(u"KV.cfg"_s)).isFile());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ProgramHarness.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -62,10 +63,10 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.texts(),
                  (QStringList{u"Петров должен вернуть диск Чужая игра"_s,
                               u"Иванов должен вернуть диск Сегодня"_s,
-                              overdueLoans({{u"Сидоров"_s, u"Кривая дата"_s, u"01.12.2026"_s, u"к Новому году"_s}},
-                                           h.clock.date, h.catalogue.dates())
-                                  .value(0)
-                                  .text()}));
+                              unreadableDatesText(
+                                  overdueLoans({{u"Сидоров"_s, u"Кривая дата"_s, u"01.12.2026"_s, u"к Новому году"_s}},
+                                               h.clock.date, h.catalogue.dates()),
+                                  h.clock.date, h.catalogue.dates())}));
         QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
         QCOMPARE(h.prompts.shown[0].title, QString());
         QCOMPARE(h.prompts.shown[0].buttons, PromptButtons::Ok);
@@ -115,6 +116,76 @@ private Q_SLOTS:
         QCOMPARE(debtorRows, (QList<int>{2, 2}));
         QCOMPARE(othersRows, (QList<int>{1, 1}));
         QCOMPARE(othersDebtor, (QStringList{u"Петров"_s, u"Петров"_s}));
+    }
+
+    // Dates that cannot be read stand one box a refresh, however many disks hold them, and
+    // the loans that can be read are still checked.
+    void unreadableDatesShowOneBox_data()
+    {
+        QTest::addColumn<int>("badDisks");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("one") << 1 << u"у 1 диска,"_s << 1;
+        QTest::newRow("three") << 3 << u"у 3 дисков,"_s << 3;
+        QTest::newRow("more than are listed") << 12 << u"у 12 дисков,"_s << 10;
+        QTest::newRow("twenty-one") << 21 << u"у 21 диска,"_s << 10;
+    }
+    void unreadableDatesShowOneBox()
+    {
+        QFETCH(int, badDisks);
+        QFETCH(QString, count);
+        QFETCH(int, listed);
+        ProgramHarness h;
+        QStringList names{u"Просрочен"_s};
+        h.fixture.writeLines(u"Disks/Просрочен.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Анна"_s, u"20.12.2026"_s});
+        for (int i = 1; i <= badDisks; ++i) {
+            const QString name = u"Диск %1"_s.arg(i);
+            names.append(name);
+            // What an English locale wrote.
+            h.fixture.writeLines(u"Disks/"_s + name + u".dat"_s, {u"CD"_s, u"1 Dec 2026"_s, u"Иванов"_s, u"%1 Dec 2026"_s.arg(i)});
+        }
+        h.fixture.writeLines(u"Base.lst"_s, names);
+        h.start(true);
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            if (refresh == 1) {
+                h.prompts.shown.clear();
+                h.main().refresh();
+            }
+            QCOMPARE(h.prompts.shown.size(), 2);
+            QCOMPARE(h.prompts.shown[0].text, u"Анна должен вернуть диск Просрочен"_s);
+            const Prompt &box = h.prompts.shown[1];
+            QCOMPARE(box.icon, PromptIcon::Warning);
+            QCOMPARE(box.title, u"Kelvaro"_s);
+            QVERIFY2(box.text.contains(count), qPrintable(box.text));
+            QVERIFY(box.text.contains(u"«Диск 1»: «1 Dec 2026»"_s));
+            QCOMPARE(box.text.count(u"Dec 2026»"_s), listed);
+            QCOMPARE(box.text.contains(u"и ещё %1."_s.arg(badDisks - listed)), badDisks > listed);
+            QVERIFY(box.text.contains(u"21.12.2026 (сегодня)"_s));
+        }
+    }
+
+    // A catalogue that Options.dat moves to another folder writes and reads its dates as that
+    // folder's own Options.dat says, from the first refresh on.
+    void movedCatalogueTakesItsOwnDates()
+    {
+        const QString startedIn = QDir::currentPath();
+        ProgramHarness h;
+        QVERIFY(QDir(h.fixture.root()).mkdir(u"moved"_s));
+        h.fixture.writeBytes(u"Options.dat"_s, "RootDir=moved\r\n");
+        h.fixture.writeBytes(u"moved/Options.dat"_s, "DateFormat=yyyy-MM-dd\r\n");
+        h.fixture.writeLines(u"moved/Base.lst"_s, {u"Альбом"_s});
+        h.fixture.writeLines(u"moved/Disks/Альбом.dat"_s, {u"CD"_s, u"2026-12-01"_s, u"Анна"_s, u"2026-12-20"_s});
+        QVERIFY(QDir::setCurrent(h.fixture.root()));
+        h.start(true);
+        QDir::setCurrent(startedIn);
+        QCOMPARE(h.catalogue.root(), h.fixture.path(u"moved"_s));
+        QCOMPARE(h.catalogue.dates().format(), u"yyyy-MM-dd"_s);
+        QCOMPARE(labelText(h, "Label14"), u"2026-12-21"_s);
+        // The first refresh scanned the folder it started in; the next one reads the moved
+        // folder's dates and finds the loan overdue.
+        h.prompts.shown.clear();
+        h.main().refresh();
+        QCOMPARE(h.prompts.texts(), QStringList{u"Анна должен вернуть диск Альбом"_s});
     }
 
     void overdueCheckOffWarnsNothing()
@@ -325,7 +396,7 @@ private Q_SLOTS:
         QTest::newRow("Rebuld1") << u"Rebuld1"_s << u"Rebuld"_s << u""_s << false;
         QTest::newRow("N30") << u"N30"_s << u"Звуковые схемы"_s << u""_s << false;
         QTest::newRow("N6") << u"N6"_s << u"Плагины"_s << u""_s << false;
-        QTest::newRow("N10") << u"N10"_s << u"Выход"_s << u""_s << true;
+        QTest::newRow("N10") << u"N10"_s << u"Выход"_s << u"Ctrl+Q"_s << true;
         QTest::newRow("N15") << u"N15"_s << u"Отдать"_s << u""_s << true;
         QTest::newRow("N29") << u"N29"_s << u"Удалить"_s << u""_s << true;
     }

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void secondCopyIsToldAndWritesNothing();
     void lockOfACrashedCopyIsTakenOver();
     void theProgramHoldsItsFolder();
+    void lockNobodyRunsHereIsAsked_data();
+    void lockNobodyRunsHereIsAsked();
 };
 
 void TestSecondCopy::secondCopyIsToldAndWritesNothing()
@@ -158,6 +160,54 @@ void TestSecondCopy::theProgramHoldsItsFolder()
     first.kill();
     first.waitForFinished(10000);
     QVERIFY(claimCatalogueFolder(second.services));
+}
+
+void TestSecondCopy::lockNobodyRunsHereIsAsked_data()
+{
+    QTest::addColumn<bool>("folderInTheWay"); // else a lock naming another computer
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("another computer, no") << false << false;
+    QTest::newRow("another computer, yes") << false << true;
+    QTest::newRow("a folder of things, no") << true << false;
+    QTest::newRow("a folder of things, yes") << true << true;
+}
+
+void TestSecondCopy::lockNobodyRunsHereIsAsked()
+{
+    QFETCH(bool, folderInTheWay);
+    QFETCH(bool, yes);
+    Fixture f;
+    f.writeLines(kBaseList, {u"Игра"_s});
+    const QByteArray foreign = "4242\nkelvaro\nfaraway-pc\n";
+    if (folderInTheWay)
+        f.writeLines(FolderLock::lockFileName() + u"/заметки.txt"_s, {u"моё"_s});
+    else
+        f.writeBytes(FolderLock::lockFileName(), foreign);
+
+    Run run(f.root());
+    run.prompts.queueAnswer(yes ? PromptAnswer::Yes : PromptAnswer::No);
+    QCOMPARE(claimCatalogueFolder(run.services), yes);
+    const QString question = folderInTheWay ? FolderLock::folderInTheWayQuestion(f.root())
+                                            : FolderLock::elsewhereQuestion(f.root(), u"faraway-pc"_s);
+    QCOMPARE(run.prompts.shown,
+             (QList<Prompt>{{PromptIcon::Warning, u"Kelvaro"_s, question, PromptButtons::YesNo}}));
+    // The box names the hidden file, the folder and, for a lock, the computer.
+    QVERIFY(question.contains(u"«.kelvaro.lock»"_s));
+    QVERIFY(question.contains(QDir::toNativeSeparators(f.root())));
+    QVERIFY(folderInTheWay || question.contains(u"faraway-pc"_s));
+
+    QCOMPARE(f.bytes(kBaseList), Fixture::crlf({u"Игра"_s}));
+    if (folderInTheWay) {
+        // Never removed; a yes opens the catalogue without a lock.
+        QCOMPARE(f.bytes(FolderLock::lockFileName() + u"/заметки.txt"_s), Fixture::crlf({u"моё"_s}));
+        QCOMPARE(run.catalogue.folderLock().folder(), QString());
+    } else if (yes) {
+        QCOMPARE(run.catalogue.folderLock().folder(), QDir::cleanPath(f.root()));
+        QVERIFY(f.bytes(FolderLock::lockFileName()) != foreign);
+    } else {
+        QCOMPARE(f.bytes(FolderLock::lockFileName()), foreign);
+        QCOMPARE(run.catalogue.folderLock().folder(), QString());
+    }
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,13 @@
 // Every keyboard shortcut of the main menu reaches its command.
 #include "ProgramHarness.h"
 
+#include "Handbook.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +80,166 @@ private Q_SLOTS:
         QCOMPARE(h.prompts.texts(), QStringList{question});
         QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
         QCOMPARE(h.fixture.bytes(u"Disks/Своя.dat"_s), Fixture::crlf({u"CD"_s}));
+    }
+
+    // Esc does in each secondary window what its close or cancel button does, the same sounds
+    // included; a window without such a button closes as by its title bar.
+    void escapeDoesWhatTheCloseButtonDoes_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button"); // empty: the window has none
+        QTest::newRow("add own") << u"Form2"_s << u"Button2"_s;
+        QTest::newRow("give") << u"Form3"_s << u"Button2"_s;
+        QTest::newRow("history") << u"Form4"_s << u"Button1"_s;
+        QTest::newRow("debtors") << u"Form5"_s << u"Button1"_s;
+        QTest::newRow("others' disks") << u"Form6"_s << u"Button1"_s;
+        QTest::newRow("add another's") << u"Form7"_s << u"Button2"_s;
+        QTest::newRow("transparency") << u"Form8"_s << QString();
+        QTest::newRow("search") << u"Form10"_s << u"Button2"_s;
+        QTest::newRow("information") << u"Form11"_s << u"Button2"_s;
+        QTest::newRow("skins") << u"Form12"_s << QString();
+        QTest::newRow("about") << u"Form13"_s << u"Button1"_s;
+        QTest::newRow("edit") << u"Form14"_s << u"Button4"_s;
+        QTest::newRow("debug") << u"Form15"_s << QString();
+    }
+
+    void escapeDoesWhatTheCloseButtonDoes()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QList<int> sounds[2];
+        for (int byEscape = 0; byEscape < 2; ++byEscape) {
+            ProgramHarness h;
+            h.fixture.writeLines(u"Base.lst"_s, {u"Своя"_s});
+            h.fixture.writeLines(u"Disks/Своя.dat"_s, {u"CD"_s});
+            h.start();
+            QVERIFY(h.main().selectInList(u"Своя"_s));
+            QWidget *w = topLevel(window);
+            QVERIFY(w);
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            h.clearLog();
+            if (byEscape) {
+                QTest::keyClick(w, Qt::Key_Escape);
+            } else if (button.isEmpty()) {
+                w->close();
+            } else {
+                auto *b = w->findChild<QAbstractButton *>(button);
+                QVERIFY(b);
+                b->click();
+            }
+            QVERIFY2(!w->isVisible(), byEscape ? "Esc" : "button");
+            QVERIFY(h.main().isVisible());
+            QVERIFY(h.prompts.shown.isEmpty());
+            sounds[byEscape] = h.sounds.played;
+        }
+        QCOMPARE(sounds[1], sounds[0]);
+    }
+
+    // Ctrl+Q is "Выход", and goes with it where a switch or Options.dat hides or greys it out.
+    void ctrlQExits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("plain") << QStringList() << QByteArray() << true;
+        QTest::newRow("-hideexit") << QStringList{u"-hideexit"_s} << QByteArray() << false;
+        QTest::newRow("Exit=Disable") << QStringList() << QByteArray("Exit=Disable\r\n") << false;
+    }
+
+    void ctrlQExits()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, options);
+        QFETCH(bool, exits);
+        ProgramHarness h;
+        h.arguments = arguments;
+        h.fixture.writeBytes(u"Base.lst"_s, "A\nB");
+        if (!options.isEmpty())
+            h.fixture.writeBytes(u"Options.dat"_s, options);
+        h.start();
+        h.main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.main()));
+        h.clearLog();
+        QTest::keySequence(&h.main(), QKeySequence(u"Ctrl+Q"_s));
+        QCOMPARE(h.main().isVisible(), !exits);
+        QCOMPARE(h.sounds.played.value(0, -1), exits ? int(EventSound::Click) : -1);
+        // The close handling ran: the list was saved.
+        QCOMPARE(h.fixture.bytes(u"Base.lst"_s), exits ? QByteArray("A\r\nB\r\n") : QByteArray("A\nB"));
+    }
+
+    // F1 anywhere asks the launcher to open the handbook shipped beside the program.
+    void f1OpensTheHandbook_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main") << u"Form1"_s;
+        QTest::newRow("give") << u"Form3"_s;
+        QTest::newRow("debtors") << u"Form5"_s;
+        QTest::newRow("search") << u"Form10"_s;
+        QTest::newRow("information") << u"Form11"_s;
+        QTest::newRow("about") << u"Form13"_s;
+        QTest::newRow("edit") << u"Form14"_s;
+    }
+
+    void f1OpensTheHandbook()
+    {
+        QFETCH(QString, window);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Своя"_s});
+        h.fixture.writeLines(u"Disks/Своя.dat"_s, {u"CD"_s});
+        h.start();
+        QVERIFY(h.main().selectInList(u"Своя"_s));
+        QWidget *w = topLevel(window);
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        h.clearLog();
+        h.launcher.opened.clear();
+
+        QTest::keyClick(w, Qt::Key_F1);
+        const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(u"help/index.html"_s);
+        QCOMPARE(h.launcher.opened, QStringList{page});
+        QVERIFY(h.prompts.shown.isEmpty());
+        QVERIFY(w->isVisible());
+        // The page that opens is the handbook, in Russian.
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(u"<html lang=\"ru\">"_s));
+        QVERIFY(text.contains(u"Отдать диск"_s));
+    }
+
+    void missingHandbookSaysSo()
+    {
+        ProgramHarness h;
+        h.start();
+        h.clearLog();
+        QTemporaryDir elsewhere;
+        QCOMPARE(handbook::indexPath(elsewhere.path()), QString());
+        handbook::open(h.services, elsewhere.path());
+        QVERIFY(h.launcher.opened.isEmpty());
+        QCOMPARE(h.prompts.shown.size(), 1);
+        QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
+        QVERIFY(h.prompts.shown[0].text.startsWith(u"Справка не найдена"_s));
+
+        // An installation: <prefix>/bin and <prefix>/share/kelvaro/help.
+        QVERIFY(QDir(elsewhere.path()).mkpath(u"bin"_s));
+        QVERIFY(QDir(elsewhere.path()).mkpath(u"share/kelvaro/help"_s));
+        QFile page(elsewhere.filePath(u"share/kelvaro/help/index.html"_s));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        QCOMPARE(handbook::indexPath(elsewhere.filePath(u"bin"_s)), QFileInfo(page).absoluteFilePath());
+    }
+
+private:
+    static QWidget *topLevel(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name)
+                return w;
+        return nullptr;
     }
 };
 
