@@ -211,11 +211,11 @@ Program::Program(Services &services) : m_services(services)
     wireAppearance();
 
     // The running program's sounds port is the event sound player; a test's ports have none.
+    // Its theme is read when the splash is shown, right before "Run": the first refresh's
+    // settings load comes earlier and stays silent.
     auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
-    if (player) {
-        player->loadTheme();
+    if (player)
         player->setSoundSwitch([this] { return settings.sound(); });
-    }
     extensions = new MainWindowExtensions(form1, services, player);
 
     wireStartup();

@@ -93,9 +93,15 @@ bool FlatPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseMove)
         return false;
     const int x = qRound(static_cast<QMouseEvent *>(event)->position().x());
-    if (watched == m_mainImage)
+    if (watched == m_mainImage) {
         MainImageMouseMove(x);
-    else if (watched == m_formArea || watched == m_speedButton5)
+        // The move is the picture's. Passed on, it would reach the client area behind the
+        // picture as a move over the bare window and bring the panel out from -24 when it
+        // stands at -3, never shown yet.
+        event->accept();
+        return true;
+    }
+    if (watched == m_formArea || watched == m_speedButton5)
         FormMouseMove(x);
     else if (watched == m_diskBox)
         DiskBoxMouseMove();

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "PackageFolders.h"
 #include "PathResolver.h"
+#include "SkinImage.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -114,10 +115,12 @@ QWidget *windowNamed(const QList<QWidget *> &windows, const QString &name)
     return nullptr;
 }
 
-void setButtonHeight(QWidget *window, const QString &name, int height)
+QAbstractButton *setButtonHeight(QWidget *window, const QString &name, int height)
 {
-    if (auto *button = window->findChild<QAbstractButton *>(name))
+    auto *button = window->findChild<QAbstractButton *>(name);
+    if (button)
         button->resize(button->width(), height);
+    return button;
 }
 
 // A skin name from the file must stay a folder inside Skins.
@@ -165,7 +168,9 @@ void applySkin(const Catalogue &catalogue, const QList<QWidget *> &windows, cons
         if (isButton) {
             place.label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             place.label->raise();
-            setButtonHeight(place.window, place.picture->button, 0);
+            // The picture stands for the button it hides: a click on it is the button's.
+            if (QAbstractButton *button = setButtonHeight(place.window, place.picture->button, 0))
+                skinimage::forwardClicks(place.label, button);
         }
         place.label->show();
     }

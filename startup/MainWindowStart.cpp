@@ -121,7 +121,18 @@ MainWindowStart::MainWindowStart(QMainWindow *form1, Services &services, Setting
 
     // Nearly transparent until the fade-in after the splash.
     m_alpha = 1;
-    m_form1->setWindowOpacity(m_alpha / 255.0);
+    showAlpha();
+}
+
+void MainWindowStart::setBlending(bool on)
+{
+    m_blending = on;
+    showAlpha();
+}
+
+void MainWindowStart::showAlpha()
+{
+    m_form1->setWindowOpacity(m_blending ? m_alpha / 255.0 : 1.0);
 }
 
 QAction *MainWindowStart::action(const char *name) const
@@ -242,7 +253,7 @@ void MainWindowStart::Timer1Timer()
         if (Timer1)
             Timer1->stop();
         m_alpha = 255;
-        m_form1->setWindowOpacity(1.0);
+        showAlpha();
         return;
     }
     const mainstart::FadeTick tick = mainstart::fadeStep(m_alpha, m_settings.speed());
@@ -250,7 +261,7 @@ void MainWindowStart::Timer1Timer()
     m_form1->setWindowTitle(kFadeCaption);
     if (tick.done && Timer1)
         Timer1->stop();
-    m_form1->setWindowOpacity(m_alpha / 255.0);
+    showAlpha();
 }
 
 void MainWindowStart::hideMenuEntry(const QString &entry)
@@ -289,6 +300,8 @@ void MainWindowStart::applyOptions(const std::function<void(int)> &setMaxHintStr
     if (m_options.noLogo())
         removeLogo();
     if (m_options.noBlend()) {
+        // Opaque from here on, before the window is first drawn after the splash.
+        setBlending(false);
         if (QAction *n18 = action("N18"))
             n18->setEnabled(false);
         m_settings.setEffects(false);

@@ -58,6 +58,9 @@ public:
     void startLogo();
     int alpha() const { return m_alpha; }
     void Timer1Timer();
+    // With blending off the window is drawn opaque whatever its alpha (the options' mode
+    // without transparency); on from the start.
+    void setBlending(bool on);
 
     // The switches' and options' changes to the main window.
     void hideMenuEntry(const QString &entry);
@@ -78,6 +81,7 @@ public:
 
 private:
     QAction *action(const char *name) const;
+    void showAlpha();
     void setMenuPictures();
     void showSwitches();
     void N4Click();
@@ -93,6 +97,7 @@ private:
     QTimer *Timer1 = nullptr;
     QPointer<QLabel> m_logo;
     int m_alpha = 1;
+    bool m_blending = true;
     int m_exitMargin = 1000;
     bool m_picturesRemoved = false;
 };

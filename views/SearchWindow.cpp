@@ -62,6 +62,10 @@ TForm10::TForm10(Services &services, QWidget *parent)
     ComboBox1->setModel(m_queryList);
     if (auto *list = qobject_cast<QListView *>(ComboBox1->view()))
         list->setUniformItemSizes(true); // Base.lst may hold 100,000 names
+    // The list only offers texts: what is typed stays as typed, since the search looks for it
+    // anywhere in a name and a completed "брат" would find one of the two "Брат" films. (A
+    // list popping up under the field would take the first Enter for itself.)
+    ComboBox1->setCompleter(nullptr);
 
     Button1 = ui->Button1;
     Button2 = ui->Button2;

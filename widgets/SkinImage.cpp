@@ -4,15 +4,26 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace skinimage {
 namespace {
+
+const QString kForwarderName = QStringLiteral("ClickForwarder");
 
 class ClickForwarder : public QObject {
 public:
     ClickForwarder(QLabel *label, QAbstractButton *button) : QObject(label), m_button(button)
     {
+        setObjectName(kForwarderName);
         label->installEventFilter(this);
+    }
+
+    void setButton(QAbstractButton *button) { m_button = button; }
+
+    static ClickForwarder *of(const QLabel *label)
+    {
+        return label->findChild<ClickForwarder *>(kForwarderName, Qt::FindDirectChildrenOnly);
     }
 
 protected:
@@ -22,14 +33,14 @@ protected:
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *label = static_cast<QLabel *>(watched);
-        if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())
-            && m_button->isEnabled())
+        if (m_button && mouse->button() == Qt::LeftButton
+            && label->rect().contains(mouse->position().toPoint()) && m_button->isEnabled())
             m_button->click();
         return false;
     }
 
 private:
-    QAbstractButton *m_button;
+    QPointer<QAbstractButton> m_button;
 };
 
 } // namespace
@@ -52,7 +63,10 @@ QLabel *place(QWidget *parent, const QString &name, int x, int y, int w, int h,
 
 void forwardClicks(QLabel *label, QAbstractButton *button)
 {
-    new ClickForwarder(label, button);
+    if (ClickForwarder *forwarder = ClickForwarder::of(label))
+        forwarder->setButton(button);
+    else
+        new ClickForwarder(label, button);
 }
 
 } // namespace skinimage

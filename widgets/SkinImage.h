@@ -14,7 +14,9 @@ namespace skinimage {
 QLabel *place(QWidget *parent, const QString &name, int x, int y, int w, int h,
               QAbstractButton *clicks = nullptr);
 
-// A click on `label` clicks `button` (a check box's caption label toggles the box).
+// A click on `label` clicks `button` (a check box's caption label toggles the box). A label
+// passes its clicks to one button: asked again, it passes them to the button named last, so
+// the skin and the window may both ask without a click counting twice.
 void forwardClicks(QLabel *label, QAbstractButton *button);
 
 } // namespace skinimage

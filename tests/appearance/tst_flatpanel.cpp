@@ -220,6 +220,52 @@ private Q_SLOTS:
         QVERIFY(takeBack->hasMouseTracking());
     }
 
+    // Real moves, delivered as the application delivers them (a move the picture leaves
+    // unhandled goes on to the widget behind it): each reaches one handler.
+    void movesReachOneHandler_data()
+    {
+        QTest::addColumn<QString>("over"); // "picture" or "area" (the picture hidden)
+        QTest::addColumn<bool>("parkedFirst");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("at");
+        QTest::newRow("picture, never shown") << u"picture"_s << false << 2 << false << -3;
+        QTest::newRow("picture, x 15, never shown") << u"picture"_s << false << 15 << false << -3;
+        QTest::newRow("picture, after a park") << u"picture"_s << true << 2 << true << -29;
+        QTest::newRow("bare area") << u"area"_s << false << 2 << true << -23;
+        QTest::newRow("bare area, after a park") << u"area"_s << true << 2 << true << -23;
+        QTest::newRow("bare area, x 16") << u"area"_s << false << 16 << false << -3;
+    }
+    void movesReachOneHandler()
+    {
+        QFETCH(QString, over);
+        QFETCH(bool, parkedFirst);
+        QFETCH(int, x);
+        QFETCH(bool, shown);
+        QFETCH(int, at);
+        PanelKit k("UseFlatPanel=True\r\nPanelAnimateDelay=20\r\n");
+        if (parkedFirst) {
+            k.flat->showOnStart();
+            k.flat->DiskBoxMouseMove();
+            k.finishSlide();
+            QCOMPARE(k.x(), -30);
+        }
+        QWidget *target = k.mainImage;
+        if (over == u"area"_s) {
+            k.mainImage->hide();
+            target = k.client;
+        }
+        const QPointF pos(x, 120);
+        QMouseEvent move(QEvent::MouseMove, pos, target->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QCOMPARE(k.shown(), shown);
+        QCOMPARE(k.x(), at);
+        k.finishSlide();
+        if (shown)
+            QCOMPARE(k.x(), -3);
+    }
+
     void windowGoneDuringASlide()
     {
         auto *k = new PanelKit("UseFlatPanel=True\r\nPanelAnimateDelay=1\r\n");

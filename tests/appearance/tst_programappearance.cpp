@@ -104,6 +104,58 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, QList<int>{EventSound::Credits});
     }
 
+    // From the saved settings and the menu entry to the window's own timer: opaque never, 0 at
+    // the show, then the speed a tick up to the level. The About window as the skins window.
+    void menuWindowFadesInOnItsTimer_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("tick");
+        QTest::newRow("About") << u"N28"_s << u"Form13"_s << 10;
+        QTest::newRow("skins") << u"N27"_s << u"Form12"_s << 20;
+    }
+    void menuWindowFadesInOnItsTimer()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(int, tick);
+        ProgramHarness h;
+        h.readSettingsFile = true;
+        h.fixture.writeBytes(u"KV.cfg"_s, "111111220\r\n15\r\n"_ba);
+        h.fixture.writeBytes(u"Skins/A/Main.jpg"_s, skinkit::jpeg()); // so that "Скины" shows
+        h.start();
+        QWidget *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == window)
+                w = top;
+        QVERIFY(w);
+        FadeIn *fade = FadeIn::of(w);
+        QVERIFY(fade);
+        // Whatever its timer did while hidden.
+        for (int i = 0; i < 20 && fade->timer()->isActive(); ++i)
+            QVERIFY(QMetaObject::invokeMethod(fade->timer(), "timeout"));
+        QAction *a = h.action(entry.toLatin1().constData());
+        QVERIFY(a);
+        a->trigger();
+        QVERIFY(w->isVisible());
+        QVERIFY(fade->blending());
+        QCOMPARE(fade->alpha(), 0);
+        QVERIFY(w->windowOpacity() < 0.005);
+        QVERIFY(fade->timer()->isActive());
+        QCOMPARE(fade->timer()->interval(), tick);
+        QList<int> alphas;
+        for (int i = 0; i < 30 && fade->timer()->isActive(); ++i) {
+            QVERIFY(QMetaObject::invokeMethod(fade->timer(), "timeout"));
+            alphas << fade->alpha();
+            QVERIFY(qAbs(w->windowOpacity() - fade->alpha() / 255.0) < 0.005);
+        }
+        QList<int> expected;
+        for (int a = 15; a <= 195; a += 15)
+            expected << a;
+        expected << 220;
+        QCOMPARE(alphas, expected);
+    }
+
     void acceptReachesFiveWindows()
     {
         ProgramHarness h;
@@ -236,6 +288,46 @@ private Q_SLOTS:
             if (!p.button.isEmpty())
                 QCOMPARE(window->findChild<QPushButton *>(p.button)->height(), 25);
         }
+    }
+
+    // Under a skin the real buttons have no height: the mouse reaches them only through the
+    // pictures, each of which must click the button it hides, once.
+    void pictureButtonClicksItsButton_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("button");
+        for (const skins::Picture &p : skins::pictures())
+            if (!p.button.isEmpty())
+                QTest::newRow(qPrintable(p.file)) << p.window << p.control << p.button;
+    }
+    void pictureButtonClicksItsButton()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, place);
+        QFETCH(QString, button);
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s});
+        h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s});
+        for (const skins::Picture &p : skins::pictures())
+            h.fixture.writeBytes(u"Skins/Full/"_s + p.file, skinkit::pictureFor(p.file));
+        h.fixture.writeLines(u"Skin.cfg"_s, {u"Full"_s});
+        h.start();
+        QVERIFY(h.main().selectInList(u"Альбом"_s));
+        QWidget *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == window)
+                w = top;
+        QVERIFY(w);
+        w->show();
+        auto *picture = w->findChild<QLabel *>(place);
+        auto *real = w->findChild<QPushButton *>(button);
+        QVERIFY(picture && real);
+        QVERIFY(!picture->isHidden());
+        QCOMPARE(real->height(), 0);
+        QSignalSpy clicks(real, &QPushButton::clicked);
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        QCOMPARE(clicks.count(), 1);
     }
 
     void giveOkOnlyAndEnterStillGives()

@@ -1,4 +1,5 @@
 // The main window's fade-in step and its captions through a start of the whole program.
+#include "EventSoundPlayer.h"
 #include "MainWindowStart.h"
 #include "ProgramHarness.h"
 
@@ -35,6 +36,22 @@ protected:
 
 private:
     QWidget *m_window;
+};
+
+// The program's own sound player, telling which files it would open instead of playing them.
+class OpenedSoundFiles : public EventSoundPlayer {
+public:
+    explicit OpenedSoundFiles(const Catalogue &catalogue) : EventSoundPlayer(catalogue), m_catalogue(catalogue) {}
+    QStringList opened;
+    void play(int event) override
+    {
+        const QString file = soundtheme::eventFile(theme(), event);
+        if (QFileInfo(m_catalogue.path(file)).isFile())
+            opened << file;
+    }
+
+private:
+    const Catalogue &m_catalogue;
 };
 
 } // namespace
@@ -93,6 +110,66 @@ private Q_SLOTS:
 
     // The start's captions, then the fade-in driven tick by tick through Timer1's handler,
     // then the version caption from Timer2.
+    // The theme is read when the splash is shown, right before "Run": the first refresh's
+    // settings load, which accepts the transparency settings with an Ok, finds no theme yet.
+    void runIsTheFirstSound()
+    {
+        Fixture f;
+        f.writeBytes(u"KV.cfg"_s, "111111220\r\n15\r\n"_ba);
+        f.writeBytes(u"Sound/Theme.dat"_s, "Classic\r\n.wav\r\n"_ba);
+        for (const QString &name : {u"Run"_s, u"Ok"_s, u"Click"_s, u"Cancel"_s})
+            f.writeBytes(u"Sound/Classic/"_s + name + u".wav"_s, "RIFF"_ba);
+        FolderServices k(f.root());
+        OpenedSoundFiles player(k.catalogue);
+        Services services{k.catalogue, k.prompts, player, k.launcher, k.clock, k.session};
+        Program program(services);
+        QVERIFY(player.theme().SoundThemeName.isEmpty());
+        program.startupSetup.arguments = {};
+        program.startupSetup.programMedia = false;
+        program.startupSetup.splash.fallbackClose = 0;
+        program.startupSetup.runOutMs = 0;
+        program.form1->show();
+        QVERIFY(!player.opened.isEmpty());
+        QCOMPARE(player.opened.first(), u"Sound/Classic/Run.wav"_s);
+        QCOMPARE(player.opened.count(u"Sound/Classic/Run.wav"_s), 1);
+        // Later refreshes have the theme: their settings load is heard.
+        player.opened.clear();
+        program.form1->refresh();
+        QCOMPARE(player.opened, QStringList{u"Sound/Classic/Ok.wav"_s});
+    }
+
+    // Without blending the main window is never drawn translucent: not when it first shows
+    // after the splash, nor while its fade-in ticks, even with effects back on.
+    void noBlendKeepsTheMainWindowOpaque_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("NoBlend") << "NoBlend=True\r\n"_ba << true;
+        QTest::newRow("blending") << QByteArray() << false;
+    }
+    void noBlendKeepsTheMainWindowOpaque()
+    {
+        QFETCH(QByteArray, options);
+        QFETCH(bool, opaque);
+        ProgramHarness h;
+        if (!options.isEmpty())
+            h.fixture.writeBytes(u"Options.dat"_s, options);
+        h.start();
+        auto *timer1 = h.main().findChild<QTimer *>(u"Timer1"_s);
+        QVERIFY(timer1->isActive()); // no tick yet
+        const auto isOpaque = [&] { return qAbs(h.main().windowOpacity() - 1.0) < 0.005; };
+        QCOMPARE(isOpaque(), opaque);
+        h.program->settings.setEffects(true);
+        h.program->settings.setSpeed(15);
+        for (int tick = 0; tick < 15; ++tick) {
+            h.program->mainStart->Timer1Timer();
+            QCOMPARE(isOpaque(), opaque);
+        }
+        h.program->mainStart->Timer1Timer();
+        QVERIFY(isOpaque());
+        QVERIFY(!timer1->isActive());
+    }
+
     void captionsAndFadeThroughAStart_data()
     {
         QTest::addColumn<int>("speed");

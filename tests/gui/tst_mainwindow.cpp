@@ -164,30 +164,6 @@ private Q_SLOTS:
         }
     }
 
-    // A catalogue that Options.dat moves to another folder writes and reads its dates as that
-    // folder's own Options.dat says, from the first refresh on.
-    void movedCatalogueTakesItsOwnDates()
-    {
-        const QString startedIn = QDir::currentPath();
-        ProgramHarness h;
-        QVERIFY(QDir(h.fixture.root()).mkdir(u"moved"_s));
-        h.fixture.writeBytes(u"Options.dat"_s, "RootDir=moved\r\n");
-        h.fixture.writeBytes(u"moved/Options.dat"_s, "DateFormat=yyyy-MM-dd\r\n");
-        h.fixture.writeLines(u"moved/Base.lst"_s, {u"Альбом"_s});
-        h.fixture.writeLines(u"moved/Disks/Альбом.dat"_s, {u"CD"_s, u"2026-12-01"_s, u"Анна"_s, u"2026-12-20"_s});
-        QVERIFY(QDir::setCurrent(h.fixture.root()));
-        h.start(true);
-        QDir::setCurrent(startedIn);
-        QCOMPARE(h.catalogue.root(), h.fixture.path(u"moved"_s));
-        QCOMPARE(h.catalogue.dates().format(), u"yyyy-MM-dd"_s);
-        QCOMPARE(labelText(h, "Label14"), u"2026-12-21"_s);
-        // The first refresh scanned the folder it started in; the next one reads the moved
-        // folder's dates and finds the loan overdue.
-        h.prompts.shown.clear();
-        h.main().refresh();
-        QCOMPARE(h.prompts.texts(), QStringList{u"Анна должен вернуть диск Альбом"_s});
-    }
-
     void overdueCheckOffWarnsNothing()
     {
         ProgramHarness h;

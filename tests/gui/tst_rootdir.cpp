@@ -8,6 +8,7 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void aFolderThatCannotBeTheCatalogueIsRefused_data();
     void aFolderThatCannotBeTheCatalogueIsRefused();
     void anEmptyFolderStartsANewCatalogue();
+    void theNamedCatalogueKeepsItsOwnDates();
 };
 
 void TestRootDir::theNamedCatalogueIsTheOneWorkedOn_data()
@@ -216,6 +218,29 @@ void TestRootDir::anEmptyFolderStartsANewCatalogue()
     QCOMPARE(entriesOf(start.root()), QStringList{u"Options.dat"_s});
     const QStringList made = entriesOf(target);
     QVERIFY2(made.contains(u"Base.lst"_s) && made.contains(u"Disks"_s), qPrintable(made.join(u' ')));
+}
+
+
+// The named folder's records are read and written in the dates its own Options.dat names, from
+// the first refresh on.
+void TestRootDir::theNamedCatalogueKeepsItsOwnDates()
+{
+    Fixture start(false);
+    start.writeBytes(u"Options.dat"_s, "RootDir=moved\r\n");
+    start.writeBytes(u"moved/Options.dat"_s, "DateFormat=yyyy-MM-dd\r\n");
+    start.writeLines(u"moved/Base.lst"_s, {u"Альбом"_s});
+    start.writeLines(u"moved/Disks/Альбом.dat"_s, {u"CD"_s, u"2026-12-01"_s, u"Анна"_s, u"2026-12-20"_s});
+    kvcfg::FileValues settings;
+    settings.overdueCheck = true;
+    start.writeBytes(u"moved/KV.cfg"_s, kvcfg::write(settings));
+
+    Run run(start.root());
+    QVERIFY(run.open());
+    QCOMPARE(run.catalogue.root(), start.path(u"moved"_s));
+    QCOMPARE(run.catalogue.dates().format(), u"yyyy-MM-dd"_s);
+    run.show();
+    QCOMPARE(run.program->form1->findChild<QLabel *>(u"Label14"_s)->text(), u"2026-12-21"_s);
+    QCOMPARE(run.prompts.texts(), QStringList{u"Анна должен вернуть диск Альбом"_s});
 }
 
 QTEST_MAIN(TestRootDir)

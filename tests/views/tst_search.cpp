@@ -129,6 +129,8 @@ private Q_SLOTS:
     void informationSearchAddsAColumnAndSelects();
     void queryIsReadForEveryCandidate();
     void enterStartsOneSearch();
+    void typedQueryIsNotCompleted_data();
+    void typedQueryIsNotCompleted();
     void progressBarShowsAboveFifteen_data();
     void progressBarShowsAboveFifteen();
     void secondSearchWaitsForTheFirst();
@@ -535,6 +537,59 @@ void TestSearch::enterStartsOneSearch()
     QCOMPARE(h.sounds.played.count(EventSound::Ok), 1);
     QCOMPARE(s.rows(), (Rows{{u"Альбом"_s, u"CD"_s, u"Иванов"_s}}));
     QCOMPARE(s.query()->count(), int(kBase.size())); // Enter added nothing to the list
+}
+
+void TestSearch::typedQueryIsNotCompleted_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter"); // Enter or the button
+    QTest::addColumn<QStringList>("found");
+    const QStringList both{u"Брат (фильм)"_s, u"Брат 2 (фильм)"_s};
+    QTest::newRow("start of two names") << u"брат"_s << false << both;
+    QTest::newRow("start of two names, Enter") << u"брат"_s << true << both;
+    QTest::newRow("inside the names") << u"(фил"_s << false << (QStringList{u"Брат (фильм)"_s, u"Брат 2 (фильм)"_s, u"Ёлки (фильм)"_s});
+    QTest::newRow("one name") << u"Брат 2"_s << true << QStringList{u"Брат 2 (фильм)"_s};
+}
+
+// Typed key by key, as a user does: the field keeps the text, and the search finds every
+// name that holds it.
+void TestSearch::typedQueryIsNotCompleted()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QStringList, found);
+    ProgramHarness h;
+    h.fixture.writeLines(u"Base.lst"_s, {u"Брат (фильм)"_s, u"Брат 2 (фильм)"_s, u"Бумер"_s, u"Ёлки (фильм)"_s});
+    for (const QString &name : {u"Брат (фильм)"_s, u"Брат 2 (фильм)"_s, u"Бумер"_s, u"Ёлки (фильм)"_s})
+        h.fixture.writeLines(u"Disks/"_s + name + u".dat"_s, {u"DVD"_s});
+    h.start();
+    Window s{h};
+    s.w()->show();
+    s.choose(1);
+    QLineEdit *field = s.query()->lineEdit();
+    // The field must have the focus, as under the user's hands: only then does its list
+    // reach what is typed.
+    s.w()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w()));
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    // QTest::keyClicks sends Latin-1 only; a Cyrillic key's code is its capital letter.
+    for (const QChar c : typed) {
+        const int key = c.toUpper().unicode();
+        QTest::sendKeyEvent(QTest::Press, field, Qt::Key(key), QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, field, Qt::Key(key), QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(s.query()->currentText(), typed);
+    QCOMPARE(field->selectedText(), QString());
+    if (enter)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        s.child<QPushButton>(u"Button1"_s)->click();
+    QStringList names;
+    for (const QStringList &row : s.rows())
+        names << row.first();
+    QCOMPARE(names, found);
+    QCOMPARE(s.query()->currentText(), typed);
 }
 
 void TestSearch::progressBarShowsAboveFifteen_data()
