@@ -131,8 +131,8 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return 2;
     QList<Drive> drives;
-    for (const QString &spec : args.mid(1)) {
-        const QStringList f = spec.split(u'|');
+    for (const QString &description : args.mid(1)) {
+        const QStringList f = description.split(u'|');
         Drive d;
         d.device = f.value(0);
         d.name = f.value(1);
