@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: all deps deps-run configure configure-run build run test sanitize bench bench-disc screenshots package clean
+.PHONY: all deps deps-run configure configure-run build run test crash sanitize bench bench-disc screenshots package clean
 
 all: build
 
@@ -39,6 +39,13 @@ run: configure-run
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+
+# The crash test at full size: every writing command killed at each of its changes on a
+# catalogue of CRASH_DISKS disks (make test runs it on a dozen).
+CRASH_DISKS ?= 5000
+crash: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen KELVARO_CRASH_DISKS=$(CRASH_DISKS) QTEST_FUNCTION_TIMEOUT=3600000 \
+	  ctest -R gui_tst_crashconsistency --output-on-failure --timeout 3600
 
 sanitize: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARO_SANITIZE=ON

@@ -5,6 +5,7 @@
 #include "AddOthersDiskDialog.h"
 #include "AddOwnDiskDialog.h"
 #include "CatalogueFolder.h"
+#include "CatalogueRecovery.h"
 #include "DebtorsWindow.h"
 #include "DiskCommands.h"
 #include "EditDiskWindow.h"
@@ -110,6 +111,8 @@ bool claimCatalogueFolder(Services &services)
     FolderLock::Outcome outcome = lock.take(folder);
     switch (outcome) {
     case FolderLock::Outcome::Taken:
+        services.reportWrite(CatalogueRecovery::run(services.catalogue)); // what a killed run left
+        return true;
     case FolderLock::Outcome::NotPossible: // a folder where no lock can be made cannot be written either
         return true;
     case FolderLock::Outcome::FolderInTheWay:
@@ -119,8 +122,10 @@ bool claimCatalogueFolder(Services &services)
                                        FolderLock::elsewhereQuestion(folder, lock.holderHost())))
             return false;
         outcome = lock.takeOver(folder);
-        if (outcome != FolderLock::Outcome::HeldByAnother)
+        if (outcome != FolderLock::Outcome::HeldByAnother) {
+            services.reportWrite(CatalogueRecovery::run(services.catalogue)); // what a killed run left
             return true;
+        }
         break;
     case FolderLock::Outcome::HeldByAnother:
         break;

@@ -96,11 +96,11 @@ int main(int argc, char *argv[])
     sounds.setPackageSound(services.package.soundFolder());
 
     // The catalogue RootDir names is entered before anything is read; a second copy on the
-    // same folder would overwrite the first one's changes.
+    // same folder would overwrite the first one's changes. Once the lock is held, what a killed
+    // run left behind (temporary files, a delete or rename cut short) is settled there, before
+    // anything is read.
     if (!openCatalogueFolder(services))
         return 1;
-    // What a killed run left behind (temporary files, a delete or rename cut short) is settled
-    // here, once the lock is held and before anything is read.
     services.reportWrite(catalogue.ensureDisksFolder());
 
     Program program(services);

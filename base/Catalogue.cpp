@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "CatalogueRecovery.h"
 #include "Cp1251.h"
 #include "DiskName.h"
 #include "FolderChange.h"
@@ -312,9 +313,30 @@ Status Catalogue::appendEntry(const QString &disk, const LendingEntry &entry) co
 
 namespace {
 
+// A hidden name of the program's own in `folder` (ending in "/") that no file holds and no
+// other step of the same change has taken, or an empty string.
+QString freeName(const QString &folder, const char *kind, const QStringList &taken = {})
+{
+    for (int i = 0; i <= 1000; ++i) {
+        const QString candidate = folder + QStringLiteral(".kelvaro-%1-%2-%3")
+                                               .arg(QLatin1StringView(kind)).arg(::getpid()).arg(i);
+        struct stat st;
+        if (!taken.contains(candidate) && ::lstat(nativeName(candidate).constData(), &st) != 0 && errno == ENOENT)
+            return candidate;
+    }
+    return QString();
+}
+
+QString folderOf(const QString &file)
+{
+    return file.left(file.lastIndexOf(u'/') + 1);
+}
+
 // Moves one file of a disk. `from` must exist; `to` is the new name as the user spelled it,
-// or the spelling of an existing different file that the move replaces.
-int moveFile(const QString &from, const QString &to)
+// or the spelling of an existing different file that the move replaces. When both names
+// reach one file (a case-blind file system, or a second link) rename(2) would do nothing, so
+// the file goes through `via`, a free name beside them.
+int moveFile(const QString &from, const QString &to, const QString &via)
 {
     if (from == to)
         return 0;
@@ -324,29 +346,18 @@ int moveFile(const QString &from, const QString &to)
     if (!statOf(to, dst) || !sameFile(src, dst))
         return renamePath(from, to);
 
-    // Both names reach one file (a case-blind file system, or a second link): rename(2) would
-    // do nothing there, so go through a free temporary name.
-    const qsizetype slash = from.lastIndexOf(u'/');
-    const QString folder = from.left(slash + 1);
-    QString temporary;
-    for (int i = 0;; ++i) {
-        temporary = folder + QStringLiteral(".kelvaro-rename-%1-%2").arg(::getpid()).arg(i);
-        struct stat st;
-        if (!statOf(temporary, st) && errno == ENOENT)
-            break;
-        if (i > 1000)
-            return EEXIST;
-    }
-    if (const int error = renamePath(from, temporary))
+    if (via.isEmpty())
+        return EEXIST;
+    if (const int error = renamePath(from, via))
         return error;
     struct stat moved, still;
-    if (statOf(temporary, moved) && statOf(to, still) && sameFile(moved, still)) {
+    if (statOf(via, moved) && statOf(to, still) && sameFile(moved, still)) {
         // `to` was a second link of its own, not the same entry: it already holds the file.
-        unlinkPath(temporary);
+        unlinkPath(via);
         return 0;
     }
-    if (const int error = renamePath(temporary, to)) {
-        renamePath(temporary, from);
+    if (const int error = renamePath(via, to)) {
+        renamePath(via, from);
         return error;
     }
     return 0;
@@ -354,10 +365,21 @@ int moveFile(const QString &from, const QString &to)
 
 } // namespace
 
-Status Catalogue::renameDisk(const QString &oldName, const QString &newName) const
+// The files of a disk under its old and its new name, worked out before anything moves: a
+// move changes the folder, and a look-up after it would list the whole folder again.
+struct Catalogue::DiskMoves {
+    struct Move {
+        QString from, to, via;
+    };
+    QList<Move> moves;
+    QString oldRecord, oldInformation;
+};
+
+Catalogue::DiskMoves Catalogue::planRename(const QString &oldName, const QString &newName) const
 {
+    DiskMoves plan;
     if (oldName == newName)
-        return Status::ok();
+        return plan;
     const PathResolver::ReadRun lookups; // the files of both names are looked up in one listing
     const QString folder = path(kDisksFolder);
 
@@ -371,49 +393,83 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName) con
         return folder + u'/' + diskname::fileStem(newName) + ext;
     };
 
-    const QString oldRecord = recordPath(oldName);
-    const QString oldInformation = informationPath(oldName);
-    struct stat st;
-    const bool hasRecord = statOf(oldRecord, st);
-    const bool hasInformation = statOf(oldInformation, st);
-
-    // Both targets before anything moves: a move changes the folder, and a look-up after it
-    // would list the whole folder again.
-    const QString newRecord = hasRecord ? target(oldRecord, kRecordExt) : QString();
-    const QString newInformation = hasInformation ? target(oldInformation, kInformationExt) : QString();
-    if (hasRecord) {
-        if (const int error = moveFile(oldRecord, newRecord))
-            return Status::failed(Status::Kind::WriteFailed, relativeName(*this, oldRecord),
-                                  statusdetail::systemErrorText(error));
+    plan.oldRecord = recordPath(oldName);
+    plan.oldInformation = informationPath(oldName);
+    QStringList vias;
+    for (const auto &[from, ext] : {std::pair{plan.oldRecord, kRecordExt}, std::pair{plan.oldInformation, kInformationExt}}) {
+        struct stat st;
+        if (!statOf(from, st))
+            continue; // a missing information file is skipped
+        const QString to = target(from, ext);
+        const QString via = freeName(folderOf(from), "rename", vias);
+        vias.append(via);
+        plan.moves.append({from, to, via});
     }
-    if (hasInformation) {
-        if (const int error = moveFile(oldInformation, newInformation)) {
-            // Half a rename would split the disk in two: put the record back.
-            if (hasRecord)
-                moveFile(newRecord, oldRecord);
-            return Status::failed(Status::Kind::WriteFailed, relativeName(*this, oldInformation),
+    return plan;
+}
+
+Status Catalogue::applyRename(const DiskMoves &plan) const
+{
+    for (qsizetype i = 0; i < plan.moves.size(); ++i) {
+        const DiskMoves::Move &m = plan.moves.at(i);
+        if (const int error = moveFile(m.from, m.to, m.via)) {
+            // Half a rename would split the disk in two: what moved goes back.
+            for (qsizetype j = i - 1; j >= 0; --j)
+                moveFile(plan.moves.at(j).to, plan.moves.at(j).from, plan.moves.at(j).via);
+            return Status::failed(Status::Kind::WriteFailed, relativeName(*this, m.from),
                                   statusdetail::systemErrorText(error));
         }
     }
     return Status::ok();
 }
 
-namespace {
-
-// A free name beside `file` for setting it aside, or an empty string.
-QString setAsideName(const QString &file)
+bool Catalogue::undoRename(const DiskMoves &plan) const
 {
-    const QString folder = file.left(file.lastIndexOf(u'/') + 1);
-    for (int i = 0; i <= 1000; ++i) {
-        const QString candidate = folder + QStringLiteral(".kelvaro-delete-%1-%2").arg(::getpid()).arg(i);
-        struct stat st;
-        if (::lstat(nativeName(candidate).constData(), &st) != 0 && errno == ENOENT)
-            return candidate;
-    }
-    return QString();
+    bool whole = true;
+    for (qsizetype j = plan.moves.size() - 1; j >= 0; --j)
+        whole = moveFile(plan.moves.at(j).to, plan.moves.at(j).from, plan.moves.at(j).via) == 0 && whole;
+    return whole;
 }
 
-} // namespace
+Status Catalogue::renameDisk(const QString &oldName, const QString &newName) const
+{
+    return applyRename(planRename(oldName, newName));
+}
+
+Status Catalogue::renameDisk(const QString &oldName, const QString &newName, const QString &listFile,
+                             const QStringList &listAfter) const
+{
+    const DiskMoves plan = planRename(oldName, newName);
+    if (plan.moves.isEmpty())
+        return writeList(listFile, listAfter);
+    if (Status refused = refuseIfUnread(path(listFile)); !refused)
+        return refused;
+    const std::optional<QByteArray> listBytes = textfile::joinLines(listAfter);
+    if (!listBytes)
+        return Status::failed(Status::Kind::WriteFailed, listFile, textfile::cannotEncodeReason());
+
+    // The note first: a kill at any later step is finished or taken back at the next start.
+    ChangeNote note(*this);
+    note.decidedBy(listFile, *listBytes);
+    for (const DiskMoves::Move &m : plan.moves)
+        note.move(m.from, m.to, m.via);
+    // The note is the first part of writing the list: its failure is the list's.
+    if (Status s = note.write(); !s)
+        return Status::failed(s.kind(), listFile, s.reason());
+    if (Status s = applyRename(plan); !s) {
+        note.drop();
+        return s;
+    }
+    if (Status s = writeList(listFile, listAfter); !s) {
+        // The list still names the old disk: so must the files. When they cannot all go
+        // back the note stays, and the next start puts them back.
+        if (undoRename(plan))
+            note.drop();
+        return s;
+    }
+    note.drop();
+    return Status::ok();
+}
 
 // The disk's files renamed out of the way; nothing is lost until commit() removes them.
 class Catalogue::SetAside {
@@ -421,7 +477,8 @@ public:
     explicit SetAside(const Catalogue &catalogue) : m_catalogue(catalogue) {}
     ~SetAside() { putBack(); }
 
-    Status take(const QString &file)
+    // Chooses the hidden name a file will be set aside under; a missing file is skipped.
+    Status plan(const QString &file)
     {
         struct stat st;
         if (::lstat(nativeName(file).constData(), &st) != 0) {
@@ -431,29 +488,48 @@ public:
         }
         if (S_ISDIR(st.st_mode))
             return failed(file, EISDIR); // not a file of ours: unlink(2) would refuse it too
-        const QString aside = setAsideName(file);
+        QStringList taken;
+        for (const auto &m : std::as_const(m_planned))
+            taken.append(m.second);
+        const QString aside = freeName(folderOf(file), "delete", taken);
         if (aside.isEmpty())
             return failed(file, EEXIST);
-        if (const int error = renamePath(file, aside))
-            return failed(file, error);
-        m_moves.append({file, aside});
+        m_planned.append({file, aside});
+        return Status::ok();
+    }
+    const QList<QPair<QString, QString>> &planned() const { return m_planned; }
+
+    // Renames the planned files aside; when one will not go, those moved go back.
+    Status take()
+    {
+        for (const auto &move : std::as_const(m_planned)) {
+            if (const int error = renamePath(move.first, move.second)) {
+                putBack();
+                return failed(move.first, error);
+            }
+            m_moves.append(move);
+        }
         return Status::ok();
     }
 
-    // Removes the files set aside. One that will not go stays hidden beside the others: the
-    // disk is gone from the list by then.
-    void commit()
+    // Removes the files set aside; false when one will not go (it stays hidden, and the
+    // disk is gone from the list by then).
+    bool commit()
     {
+        bool whole = true;
         for (const auto &move : std::as_const(m_moves))
-            unlinkPath(move.second);
+            whole = (unlinkPath(move.second) == 0 || errno == ENOENT) && whole;
         m_moves.clear();
+        return whole;
     }
 
-    void putBack()
+    bool putBack()
     {
+        bool whole = true;
         for (auto it = m_moves.crbegin(); it != m_moves.crend(); ++it)
-            renamePath(it->second, it->first);
+            whole = renamePath(it->second, it->first) == 0 && whole;
         m_moves.clear();
+        return whole;
     }
 
 private:
@@ -464,7 +540,7 @@ private:
     }
 
     const Catalogue &m_catalogue;
-    QList<QPair<QString, QString>> m_moves; // original, set-aside name
+    QList<QPair<QString, QString>> m_planned, m_moves; // original, set-aside name
 };
 
 Status Catalogue::deleteDiskFiles(const QString &disk) const
@@ -472,9 +548,11 @@ Status Catalogue::deleteDiskFiles(const QString &disk) const
     // Both files are set aside first and put back when either cannot go, so a failure never
     // leaves a disk without its record.
     SetAside aside(*this);
-    if (Status s = aside.take(recordPath(disk)); !s)
+    if (Status s = aside.plan(recordPath(disk)); !s)
         return s;
-    if (Status s = aside.take(informationPath(disk)); !s)
+    if (Status s = aside.plan(informationPath(disk)); !s)
+        return s;
+    if (Status s = aside.take(); !s)
         return s;
     aside.commit();
     return Status::ok();
@@ -491,13 +569,38 @@ Status Catalogue::deleteDisk(const QString &disk, const QString &listFile, const
         information = informationPath(disk);
     }
     SetAside aside(*this);
-    if (Status s = aside.take(record); !s)
+    if (Status s = aside.plan(record); !s)
         return s;
-    if (Status s = aside.take(information); !s)
+    if (Status s = aside.plan(information); !s)
         return s;
-    if (Status s = writeList(listFile, listAfter); !s)
-        return s; // the files go back where they were
-    aside.commit();
+    if (aside.planned().isEmpty())
+        return writeList(listFile, listAfter);
+    if (Status refused = refuseIfUnread(path(listFile)); !refused)
+        return refused;
+    const std::optional<QByteArray> listBytes = textfile::joinLines(listAfter);
+    if (!listBytes)
+        return Status::failed(Status::Kind::WriteFailed, listFile, textfile::cannotEncodeReason());
+
+    // The note first: a kill at any later step is finished or taken back at the next start.
+    ChangeNote note(*this);
+    note.decidedBy(listFile, *listBytes);
+    for (const auto &move : aside.planned())
+        note.setAside(move.first, move.second);
+    // The note is the first part of writing the list: its failure is the list's.
+    if (Status s = note.write(); !s)
+        return Status::failed(s.kind(), listFile, s.reason());
+    if (Status s = aside.take(); !s) {
+        note.drop();
+        return s;
+    }
+    if (Status s = writeList(listFile, listAfter); !s) {
+        // The files go back where they were; when they cannot, the note stays for the next start.
+        if (aside.putBack())
+            note.drop();
+        return s;
+    }
+    if (aside.commit())
+        note.drop();
     return Status::ok();
 }
 

@@ -81,13 +81,19 @@ public:
     // Moves the record and the information file to the new name (a missing information file
     // is skipped). A rename that only changes letter case keeps the files.
     Status renameDisk(const QString &oldName, const QString &newName) const;
+    // The same with the list written as the step that makes it: the files move, the list is
+    // written, and when it cannot be they move back. A change note in the folder lets the next
+    // start finish or take back a rename that a kill cut short.
+    Status renameDisk(const QString &oldName, const QString &newName, const QString &listFile,
+                      const QStringList &listAfter) const;
     // Deletes the record and the information file; missing files are not an error.
     Status deleteDiskFiles(const QString &disk) const;
     // Deletes the record only; a missing one is not an error.
     Status deleteRecord(const QString &disk) const;
     // Deletes a disk whole: the record and the information file are set aside, the list is
     // written, and only then are the files removed. When the list cannot be written the files
-    // are put back and nothing is deleted.
+    // are put back and nothing is deleted. A change note in the folder lets the next start
+    // finish or take back a delete that a kill cut short.
     Status deleteDisk(const QString &disk, const QString &listFile, const QStringList &listAfter) const;
 
     // Information files: the text as saved, lines joined by CR LF; empty when missing.
@@ -105,6 +111,10 @@ public:
 private:
     struct UnreadFiles;
     class SetAside;
+    struct DiskMoves;
+    DiskMoves planRename(const QString &oldName, const QString &newName) const;
+    Status applyRename(const DiskMoves &plan) const;
+    bool undoRename(const DiskMoves &plan) const; // false when a file could not go back
     Status refuseIfUnread(const QString &absolutePath) const;
     std::optional<QByteArray> readDiskFile(const QString &disk, const QString &ext) const;
 

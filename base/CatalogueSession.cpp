@@ -1,11 +1,13 @@
 #include "CatalogueSession.h"
 
+#include "CatalogueRecovery.h"
 #include "Clock.h"
 #include "Cp1251.h"
 #include "DiskName.h"
 #include "Prompts.h"
 #include "ShortDate.h"
 #include "ShortString.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
 
@@ -38,13 +40,15 @@ CatalogueSession::CatalogueSession(Catalogue &catalogue, const Clock &clock, Pro
 {
 }
 
-Status CatalogueSession::writeBaseList(BaseWrite how, const QString &deletedDisk)
+Status CatalogueSession::writeBaseList(BaseWrite how, const QString &disk, const QString &newName)
 {
     switch (how) {
     case BaseWrite::IfChanged:
         return m_catalogue.writeListIfChanged(kBaseList, m_baseList);
     case BaseWrite::DeletingFiles:
-        return m_catalogue.deleteDisk(deletedDisk, kBaseList, m_baseList);
+        return m_catalogue.deleteDisk(disk, kBaseList, m_baseList);
+    case BaseWrite::RenamingFiles:
+        return m_catalogue.renameDisk(disk, newName, kBaseList, m_baseList);
     case BaseWrite::Always:
         break;
     }
@@ -142,6 +146,23 @@ void CatalogueSession::checkStorable(const QString &name, QList<Problem> &proble
     }
 }
 
+ChangeNote CatalogueSession::noteNewDisk(const QString &name) const
+{
+    // A kill after the record is made and before Base.lst lists it would leave a record no list
+    // shows: the note lets the next start take it away again.
+    ChangeNote note(m_catalogue);
+    note.decidedBy(kBaseList, textfile::joinLines(m_baseList + QStringList{name}).value_or(QByteArray()));
+    note.made(m_catalogue.recordPath(name));
+    return note;
+}
+
+Status CatalogueSession::asRecordWrite(const QString &name, const Status &noteWrite) const
+{
+    // The note is the first part of writing the record: its failure is the record's.
+    return Status::failed(noteWrite.kind(), kDisksFolder + u'/' + Catalogue::recordFileName(name),
+                          noteWrite.reason());
+}
+
 Status CatalogueSession::listNewDisk(const QString &name, bool hadInformationFile)
 {
     m_baseList.append(name);
@@ -210,9 +231,16 @@ Outcome CatalogueSession::addOwn(const QString &name, const QString &type)
     const PathResolver::ReadRun lookups;
     const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
     // Without its record the disk is not listed either.
-    if (const Status made = m_catalogue.createOwnRecord(field, type); !made)
+    const ChangeNote note = noteNewDisk(field);
+    if (const Status noted = note.write(); !noted)
+        return outcome(State::Stopped, {writeFailed(asRecordWrite(field, noted))});
+    if (const Status made = m_catalogue.createOwnRecord(field, type); !made) {
+        note.drop();
         return outcome(State::Stopped, {writeFailed(made)});
-    if (const Status listed = listNewDisk(field, hadInformationFile); !listed)
+    }
+    const Status listed = listNewDisk(field, hadInformationFile);
+    note.drop();
+    if (!listed)
         return outcome(State::Stopped, {writeFailed(listed)});
     learn(m_types, kTypeList, type, &CatalogueSession::typeAdded, problems);
     return outcome(State::Done, problems);
@@ -254,11 +282,19 @@ Outcome CatalogueSession::addOthers(const QString &name, const QString &owner, c
     if (!field.isEmpty() && !owner.isEmpty()) {
         const PathResolver::ReadRun lookups; // one listing of Disks for both files
         const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
+        const ChangeNote note = noteNewDisk(field);
+        if (const Status noted = note.write(); !noted) {
+            problems.append(writeFailed(asRecordWrite(field, noted)));
+            return outcome(State::Stopped, problems);
+        }
         if (const Status made = m_catalogue.createOthersRecord(field, owner, type); !made) {
+            note.drop();
             problems.append(writeFailed(made));
             return outcome(State::Stopped, problems);
         }
-        if (const Status listed = listNewDisk(field, hadInformationFile); !listed) {
+        const Status listed = listNewDisk(field, hadInformationFile);
+        note.drop();
+        if (!listed) {
             problems.append(writeFailed(listed));
             return outcome(State::Stopped, problems);
         }
@@ -368,16 +404,13 @@ Outcome CatalogueSession::rename(const QString &oldName, const QString &newName)
                      + QStringLiteral(" в ") + newName + QStringLiteral(" ?")))
         return outcome(State::Cancelled);
 
-    // The files move first: if they cannot, the old disk stays whole and listed.
-    if (const Status moved = m_catalogue.renameDisk(oldName, newName); !moved)
-        return outcome(State::Stopped, {writeFailed(moved)});
+    // The files and the list entry move together: when either cannot, the old disk stays
+    // whole and listed.
     if (at >= 0)
         m_baseList[at] = newName;
-    if (const Status written = writeBaseList(); !written) {
-        // Base.lst still names the old disk: so must the files.
+    if (const Status written = writeBaseList(BaseWrite::RenamingFiles, oldName, newName); !written) {
         if (at >= 0)
             m_baseList[at] = oldName;
-        m_catalogue.renameDisk(newName, oldName);
         return outcome(State::Stopped, {writeFailed(written)});
     }
     const qsizetype row = diskname::indexIn(m_listed, oldName);

@@ -7,6 +7,7 @@
 
 #include "BaseScan.h"
 #include "Catalogue.h"
+#include "CatalogueRecovery.h"
 #include "FoldedList.h"
 #include "Status.h"
 
@@ -138,11 +139,16 @@ Q_SIGNALS:
     void debtorAdded(const QString &debtor);
 
 private:
-    // Base.lst is written from here and nowhere else: whole, only when it changed, or as the
-    // step of a delete between setting the disk's files aside and removing them.
-    enum class BaseWrite { Always, IfChanged, DeletingFiles };
-    Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &deletedDisk = QString());
+    // Base.lst is written from here and nowhere else: whole, only when it changed, as the
+    // step of a delete between setting the disk's files aside and removing them, or as the
+    // step of a rename after its files moved.
+    enum class BaseWrite { Always, IfChanged, DeletingFiles, RenamingFiles };
+    Status writeBaseList(BaseWrite how = BaseWrite::Always, const QString &disk = QString(),
+                         const QString &newName = QString());
     bool confirm(const QString &title, const QString &text, bool warningIcon = false);
+    // The change note of an add: the record it makes, decided by Base.lst listing the disk.
+    ChangeNote noteNewDisk(const QString &name) const;
+    Status asRecordWrite(const QString &name, const Status &noteWrite) const;
     // Puts a disk whose record was just made into BaseList, the shown list and Base.lst,
     // or takes it out again when Base.lst will not take it.
     Status listNewDisk(const QString &name, bool hadInformationFile);

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Catalogue.h"
+#include "CatalogueRecovery.h"
 #include "PathResolver.h"
 #include "ShortDate.h"
 #include "ShortString.h"
@@ -231,6 +232,8 @@ void Options::load(Catalogue &catalogue, const EnterFolder &enterFolder)
         if (!QDir::setCurrent(folder))
             return false;
         catalogue.setRoot(folder);
+        if (!lock.folder().isEmpty())
+            CatalogueRecovery::run(catalogue); // what a killed run left there
         return true;
     });
     const QString path = catalogue.path(options::kFileName);

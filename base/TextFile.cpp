@@ -245,7 +245,7 @@ namespace {
 int writeAll(int fd, const char *p, qsizetype size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, p, size_t(size));
+        const ssize_t n = FolderChange::write(fd, p, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -414,7 +414,7 @@ Status appendLines(const QString &path, const QStringList &lines)
     if (!error)
         error = syncData(fd);
     if (error) {
-        if (::ftruncate(fd, st.st_size) != 0) {
+        if (FolderChange::truncate(fd, st.st_size) != 0) {
             ::close(fd);
             return Status::failed(Status::Kind::WriteFailed, path,
                                   statusdetail::systemErrorText(error) + partialEntryNote());

@@ -141,8 +141,12 @@ void TestExport::programWritesReportAndLeavesCatalogueAlone()
     QFile csvFile(out.filePath(written.first()));
     QVERIFY(csvFile.open(QIODevice::ReadOnly));
     const QByteArray csv = csvFile.readAll();
-    // The dates of the catalogue, not of the locale the export ran under.
-    QCOMPARE(csv, QByteArray(kCsv));
+    // The dates of the catalogue, not of the locale the export ran under. The program judges
+    // overdue loans by the real date: the one due on 22.12.2026 is overdue from that day on.
+    QByteArray expected(kCsv);
+    if (QDate::currentDate() >= QDate(2026, 12, 22))
+        expected.replace("2026-12-22,\xd0\xbd\xd0\xb5\xd1\x82", "2026-12-22,\xd0\xb4\xd0\xb0");
+    QCOMPARE(csv, expected);
 
     // A second export beside the first: both are kept.
     p.start(QStringLiteral(EXPORT_PROGRAM), {QStringLiteral("--all"), QStringLiteral("--no-open"), QStringLiteral("--output"),
