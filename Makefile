@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: all deps deps-run configure configure-run build run test crash sanitize bench screenshots package clean
+.PHONY: all deps deps-run configure configure-run build run test crash sanitize bench bench-disc screenshots package clean
 
 all: build
 
@@ -68,6 +68,10 @@ fuzz-seeds: fuzz-build
 
 bench: build
 	tools/run-bench.sh $(BUILD)
+
+# The disc reader: a 100,000-file image (made once in the build folder) listed and written.
+bench-disc: build
+	$(BUILD)/bin/kelvaro_bench_discread $(BUILD)/bench-catalogues
 
 screenshots: build
 	tools/screenshot.sh $(BUILD)

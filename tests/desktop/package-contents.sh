@@ -35,6 +35,7 @@ done
 # The shipped plug-in in the package's plug-in folder, beside its descriptor; the shipped
 # themes and skins once, in the package's data folder, not again inside the demo.
 for f in ./usr/lib/kelvaro/plugins/Export.kvp ./usr/lib/kelvaro/plugins/Export/kelvaro-export \
+         ./usr/lib/kelvaro/plugins/DiscRead.kvp ./usr/lib/kelvaro/plugins/DiscRead/kelvaro-discread \
          ./usr/share/kelvaro/Sound/Classic/Click.wav ./usr/share/kelvaro/Sound/Modern/Click.ogg \
          ./usr/share/kelvaro/demo/Sound/Theme.dat ./usr/share/kelvaro/demo/Plugins/Export.kvp; do
   grep -qx -- "$f" <<<"$contents" || fail "package lacks $f"
@@ -44,6 +45,7 @@ if grep -Eq '^\./usr/share/kelvaro/demo/(Sound/[^/]+/|Skins/[^/]+)' <<<"$content
   fail "the demo carries a second copy of the themes or skins"
 fi
 ! grep -qx './usr/bin/kelvaro-export' <<<"$contents" || fail "kelvaro-export in /usr/bin"
+! grep -qx './usr/bin/kelvaro-discread' <<<"$contents" || fail "kelvaro-discread in /usr/bin"
 # The private library: no development link, nothing in the linker's own folders.
 ! grep -q 'liblexfold\.so$' <<<"$contents" || fail "package ships the development link liblexfold.so"
 ! grep -q '^\./usr/lib/[^/]*\.so' <<<"$contents" || fail "a library lies in /usr/lib itself"
