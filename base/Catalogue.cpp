@@ -132,20 +132,7 @@ Status Catalogue::refuseIfUnread(const QString &absolutePath) const
 
 Status Catalogue::ensureDisksFolder() const
 {
-    const QString folder = path(kDisksFolder);
-    struct stat st;
-    if (statOf(folder, st)) {
-        if (S_ISDIR(st.st_mode))
-            return Status::ok();
-        return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
-                              statusdetail::systemErrorText(EEXIST));
-    }
-    if (FolderChange::mkdir(nativeName(folder).constData(), 0777) != 0) {
-        const int error = errno;
-        return Status::failed(Status::Kind::WriteFailed, relativeName(*this, folder),
-                              statusdetail::systemErrorText(error));
-    }
-    return Status::ok();
+    return ensureFolder(kDisksFolder);
 }
 
 Status Catalogue::ensureFolder(const QString &relative) const
