@@ -418,6 +418,17 @@ bool Catalogue::undoRename(const DiskMoves &plan) const
     return whole;
 }
 
+Status Catalogue::noteListBytes(const QString &listFile, const QStringList &listAfter, QByteArray &bytes) const
+{
+    if (Status refused = refuseIfUnread(path(listFile)); !refused)
+        return refused;
+    const std::optional<QByteArray> joined = textfile::joinLines(listAfter);
+    if (!joined)
+        return Status::failed(Status::Kind::WriteFailed, listFile, textfile::cannotEncodeReason());
+    bytes = *joined;
+    return Status::ok();
+}
+
 Status Catalogue::renameDisk(const QString &oldName, const QString &newName) const
 {
     return applyRename(planRename(oldName, newName));
@@ -429,15 +440,13 @@ Status Catalogue::renameDisk(const QString &oldName, const QString &newName, con
     const DiskMoves plan = planRename(oldName, newName);
     if (plan.moves.isEmpty())
         return writeList(listFile, listAfter);
-    if (Status refused = refuseIfUnread(path(listFile)); !refused)
-        return refused;
-    const std::optional<QByteArray> listBytes = textfile::joinLines(listAfter);
-    if (!listBytes)
-        return Status::failed(Status::Kind::WriteFailed, listFile, textfile::cannotEncodeReason());
+    QByteArray listBytes;
+    if (Status s = noteListBytes(listFile, listAfter, listBytes); !s)
+        return s;
 
     // The note first: a kill at any later step is finished or taken back at the next start.
     ChangeNote note(*this);
-    note.decidedBy(listFile, *listBytes);
+    note.decidedBy(listFile, listBytes);
     for (const DiskMoves::Move &m : plan.moves)
         note.move(m.from, m.to, m.via);
     // The note is the first part of writing the list: its failure is the list's.
@@ -562,15 +571,13 @@ Status Catalogue::deleteDisk(const QString &disk, const QString &listFile, const
         return s;
     if (aside.planned().isEmpty())
         return writeList(listFile, listAfter);
-    if (Status refused = refuseIfUnread(path(listFile)); !refused)
-        return refused;
-    const std::optional<QByteArray> listBytes = textfile::joinLines(listAfter);
-    if (!listBytes)
-        return Status::failed(Status::Kind::WriteFailed, listFile, textfile::cannotEncodeReason());
+    QByteArray listBytes;
+    if (Status s = noteListBytes(listFile, listAfter, listBytes); !s)
+        return s;
 
     // The note first: a kill at any later step is finished or taken back at the next start.
     ChangeNote note(*this);
-    note.decidedBy(listFile, *listBytes);
+    note.decidedBy(listFile, listBytes);
     for (const auto &move : aside.planned())
         note.setAside(move.first, move.second);
     // The note is the first part of writing the list: its failure is the list's.

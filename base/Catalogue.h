@@ -116,6 +116,8 @@ private:
     Status applyRename(const DiskMoves &plan) const;
     bool undoRename(const DiskMoves &plan) const; // false when a file could not go back
     Status refuseIfUnread(const QString &absolutePath) const;
+    // The bytes `listFile` will hold once a noted change is made, or why it cannot be written.
+    Status noteListBytes(const QString &listFile, const QStringList &listAfter, QByteArray &bytes) const;
     std::optional<QByteArray> readDiskFile(const QString &disk, const QString &ext) const;
 
     PathResolver m_resolver;

@@ -23,17 +23,6 @@ QMenu *menuOf(ProgramHarness &h, const char *name)
     return a ? a->menu() : nullptr;
 }
 
-// An executable file: a plug-in's program is started only when it is one.
-void writeProgram(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n");
-    f.close();
-    QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser));
-}
-
 QStringList descriptor(std::initializer_list<const char *> lines)
 {
     QStringList out{QStringLiteral("Plugin For Kelvaro")};
@@ -47,7 +36,7 @@ QStringList descriptor(std::initializer_list<const char *> lines)
 void writeCatalogue(const Fixture &fx)
 {
     for (const char *program : {"Export/export", "conv.exe", "d.exe", "w.exe", "o.exe", "agent.exe"})
-        writeProgram(fx.path(QStringLiteral("Plugins/") + QString::fromLatin1(program)));
+        Fixture::writeProgram(fx.path(QStringLiteral("Plugins/") + QString::fromLatin1(program)));
     fx.writeLines(QStringLiteral("Base.lst"), {QStringLiteral("Photos 2003"), QStringLiteral("Брат \"2\"")});
     fx.writeLines(QStringLiteral("Disks/Photos 2003.dat"), {QStringLiteral("DVD")});
     fx.writeLines(QStringLiteral("Disks/Брат \"2\".dat"),
@@ -199,7 +188,7 @@ void TestMainWindowExtensions::nothingWithoutThemesOrPlugins()
 void TestMainWindowExtensions::refusedPluginSaysSoInABox()
 {
     ProgramHarness h;
-    writeProgram(h.fixture.path(QStringLiteral("outside.sh")));
+    Fixture::writeProgram(h.fixture.path(QStringLiteral("outside.sh")));
     const QString climb = QStringLiteral("../../../../../../../../bin/sh -c \"id > out\"");
     QStringList evil = descriptor({"Plugins", "Отчёт", "../outside.sh --all"});
     evil.insert(evil.size() - 1, QStringLiteral("AutoLaunch"));
@@ -247,15 +236,15 @@ void TestMainWindowExtensions::shippedDescriptorsAfterOwn()
                  descriptor({"Plugins", "Экспорт", "Export\\kelvaro-export --all", "DiskContext", "Экспорт диска",
                              "Export\\kelvaro-export --disk"}));
     writeShipped(QStringLiteral("Extra.kvp"), descriptor({"Plugins", "Ещё", "extra.sh"}));
-    writeProgram(package + QStringLiteral("/Export/kelvaro-export"));
-    writeProgram(package + QStringLiteral("/extra.sh"));
+    Fixture::writeProgram(package + QStringLiteral("/Export/kelvaro-export"));
+    Fixture::writeProgram(package + QStringLiteral("/extra.sh"));
     // The catalogue's copy of the export descriptor, with a command of its own beside the
     // shipped one, and a descriptor of its own.
     h.fixture.writeLines(QStringLiteral("Plugins/export.KVP"),
                          descriptor({"Plugins", "Экспорт (копия)", "Export\\kelvaro-export --all", "Plugins",
                                      "Свой вывод", "Export\\kelvaro-export --output /tmp"}));
     h.fixture.writeLines(QStringLiteral("Plugins/Own.kvp"), descriptor({"Plugins", "Своё", "own.sh"}));
-    writeProgram(h.fixture.path(QStringLiteral("Plugins/own.sh")));
+    Fixture::writeProgram(h.fixture.path(QStringLiteral("Plugins/own.sh")));
     h.start();
 
     QMenu *n6 = menuOf(h, "N6");

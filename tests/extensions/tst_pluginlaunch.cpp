@@ -28,17 +28,6 @@ void installRecorder(const Fixture &fx, const QString &relative)
     QVERIFY(QFile::copy(QStringLiteral(ARGV_RECORDER), fx.path(relative)));
 }
 
-// A program the recording launcher may be given: an executable file.
-void writeProgram(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n");
-    f.close();
-    QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser));
-}
-
 void link(const QString &target, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -108,8 +97,8 @@ void TestPluginLaunch::resolve()
 void TestPluginLaunch::entryAppendsDiskArguments()
 {
     Fixture fx;
-    writeProgram(fx.path(QStringLiteral("Plugins/tool.exe")));
-    writeProgram(fx.path(QStringLiteral("Plugins/conv.exe")));
+    Fixture::writeProgram(fx.path(QStringLiteral("Plugins/tool.exe")));
+    Fixture::writeProgram(fx.path(QStringLiteral("Plugins/conv.exe")));
     RecordingLauncher launcher;
     const Catalogue catalogue(fx.root());
     pluginlaunch::launchEntry(launcher, catalogue, QStringLiteral("tool.exe -q"), QStringLiteral("Photos 2003"),
@@ -128,7 +117,7 @@ void TestPluginLaunch::entryAppendsDiskArguments()
 void TestPluginLaunch::autoLaunchAddsNothing()
 {
     Fixture fx;
-    writeProgram(fx.path(QStringLiteral("Plugins/agent.exe")));
+    Fixture::writeProgram(fx.path(QStringLiteral("Plugins/agent.exe")));
     RecordingLauncher launcher;
     pluginlaunch::autoLaunch(launcher, Catalogue(fx.root()), QStringLiteral("agent.exe --quiet"));
     QCOMPARE(launcher.started.size(), 1);
@@ -232,8 +221,8 @@ void TestPluginLaunch::programStaysInsidePlugins()
     QFETCH(int, refusal);
     QFETCH(QString, program);
     Fixture fx;
-    writeProgram(fx.path(QStringLiteral("Plugins/tool")));
-    writeProgram(fx.path(QStringLiteral("outside.sh")));
+    Fixture::writeProgram(fx.path(QStringLiteral("Plugins/tool")));
+    Fixture::writeProgram(fx.path(QStringLiteral("outside.sh")));
     QVERIFY(QDir().mkpath(fx.path(QStringLiteral("Plugins/sub"))));
     fx.writeBytes(QStringLiteral("Plugins/data.txt"), "x");
     link(fx.path(QStringLiteral("outside.sh")), fx.path(QStringLiteral("Plugins/out-link")));
@@ -274,9 +263,9 @@ void TestPluginLaunch::folderPluginStaysInsidePlugins()
     QFETCH(QString, item);
     QFETCH(int, refusal);
     Fixture fx;
-    writeProgram(fx.path(QStringLiteral("elsewhere/run")));
+    Fixture::writeProgram(fx.path(QStringLiteral("elsewhere/run")));
     fx.writeBytes(QStringLiteral("secret.txt"), "x");
-    writeProgram(fx.path(QStringLiteral("Plugins/Tools/run")));
+    Fixture::writeProgram(fx.path(QStringLiteral("Plugins/Tools/run")));
     QVERIFY(QDir().mkpath(fx.path(QStringLiteral("Plugins/Empty"))));
     link(fx.path(QStringLiteral("elsewhere")), fx.path(QStringLiteral("Plugins/Away")));
     link(QStringLiteral("/bin/sh"), fx.path(QStringLiteral("Plugins/Shell/run")));
@@ -324,13 +313,13 @@ void TestPluginLaunch::shippedProgramOfAShippedCommand()
     Fixture fx;
     const QString package = fx.path(QStringLiteral("package/plugins"));
     if (shippedOutside) {
-        writeProgram(fx.path(QStringLiteral("elsewhere")));
+        Fixture::writeProgram(fx.path(QStringLiteral("elsewhere")));
         link(fx.path(QStringLiteral("elsewhere")), package + QStringLiteral("/Export/kelvaro-export"));
     } else {
-        writeProgram(package + QStringLiteral("/Export/kelvaro-export"));
+        Fixture::writeProgram(package + QStringLiteral("/Export/kelvaro-export"));
     }
     if (ownProgram)
-        writeProgram(fx.path(QStringLiteral("catalogue/Plugins/Export/kelvaro-export")));
+        Fixture::writeProgram(fx.path(QStringLiteral("catalogue/Plugins/Export/kelvaro-export")));
     QVERIFY(QDir().mkpath(fx.path(QStringLiteral("catalogue/Plugins"))));
     const Catalogue catalogue(fx.path(QStringLiteral("catalogue")));
     PluginSource source{QStringLiteral("Export.kvp"), catalogue.path(kPluginsFolder), catalogue.root(),
@@ -378,8 +367,8 @@ void TestPluginLaunch::refusalNamesDescriptorAndCommand()
 void TestPluginLaunch::pluginsLinkedOutOfTheCatalogue()
 {
     Fixture fx;
-    writeProgram(fx.path(QStringLiteral("system/tool")));
-    writeProgram(fx.path(QStringLiteral("system/Tools/run")));
+    Fixture::writeProgram(fx.path(QStringLiteral("system/tool")));
+    Fixture::writeProgram(fx.path(QStringLiteral("system/Tools/run")));
     QVERIFY(QDir().mkpath(fx.path(QStringLiteral("catalogue"))));
     link(fx.path(QStringLiteral("system")), fx.path(QStringLiteral("catalogue/Plugins")));
     const Catalogue catalogue(fx.path(QStringLiteral("catalogue")));
@@ -396,7 +385,7 @@ void TestPluginLaunch::pluginsLinkedOutOfTheCatalogue()
 
     // A folder inside the catalogue linked as Plugins is the catalogue's own.
     QVERIFY(QFile::remove(fx.path(QStringLiteral("catalogue/Plugins"))));
-    writeProgram(fx.path(QStringLiteral("catalogue/kept/tool")));
+    Fixture::writeProgram(fx.path(QStringLiteral("catalogue/kept/tool")));
     link(fx.path(QStringLiteral("catalogue/kept")), fx.path(QStringLiteral("catalogue/Plugins")));
     QVERIFY(pluginlaunch::autoLaunch(launcher, Catalogue(fx.path(QStringLiteral("catalogue"))), QStringLiteral("tool")));
     QCOMPARE(launcher.started.size(), 1);

@@ -110,15 +110,8 @@ private Q_SLOTS:
         QList<int> sounds[2];
         for (int byEscape = 0; byEscape < 2; ++byEscape) {
             ProgramHarness h;
-            h.fixture.writeLines(u"Base.lst"_s, {u"Своя"_s});
-            h.fixture.writeLines(u"Disks/Своя.dat"_s, {u"CD"_s});
-            h.start();
-            QVERIFY(h.main().selectInList(u"Своя"_s));
-            QWidget *w = topLevel(window);
-            QVERIFY(w);
-            w->show();
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
+            QWidget *w = nullptr;
+            QVERIFY(startWithWindowActive(h, window, w));
             h.clearLog();
             if (byEscape) {
                 QTest::keyClick(w, Qt::Key_Escape);
@@ -186,15 +179,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         ProgramHarness h;
-        h.fixture.writeLines(u"Base.lst"_s, {u"Своя"_s});
-        h.fixture.writeLines(u"Disks/Своя.dat"_s, {u"CD"_s});
-        h.start();
-        QVERIFY(h.main().selectInList(u"Своя"_s));
-        QWidget *w = topLevel(window);
-        QVERIFY(w);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWidget *w = nullptr;
+        QVERIFY(startWithWindowActive(h, window, w));
         h.clearLog();
         h.launcher.opened.clear();
 
@@ -234,6 +220,20 @@ private Q_SLOTS:
     }
 
 private:
+    // The program on a one-disk catalogue with that disk selected and the named window shown
+    // and active, ready for its keys.
+    static bool startWithWindowActive(ProgramHarness &h, const QString &window, QWidget *&w)
+    {
+        h.fixture.writeLines(u"Base.lst"_s, {u"Своя"_s});
+        h.fixture.writeLines(u"Disks/Своя.dat"_s, {u"CD"_s});
+        h.start();
+        if (!h.main().selectInList(u"Своя"_s) || !(w = topLevel(window)))
+            return false;
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    }
+
     static QWidget *topLevel(const QString &name)
     {
         for (QWidget *w : QApplication::topLevelWidgets())

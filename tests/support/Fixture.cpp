@@ -45,6 +45,15 @@ void Fixture::writeBytes(const QString &relative, const QByteArray &bytes) const
         qFatal("cannot write fixture file");
 }
 
+void Fixture::writeProgram(const QString &absolutePath)
+{
+    QDir().mkpath(QFileInfo(absolutePath).path());
+    QFile f(absolutePath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write("#!/bin/sh\n") != 10 || !f.flush()
+        || !f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser))
+        qFatal("cannot write fixture program");
+}
+
 QByteArray Fixture::bytes(const QString &relative) const
 {
     QFile f(path(relative));

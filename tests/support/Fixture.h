@@ -22,6 +22,10 @@ public:
     QByteArray bytes(const QString &relative) const; // empty when missing
     bool exists(const QString &relative) const;
 
+    // An executable shell script at an absolute path (folders made): a plug-in's program is
+    // started only when it is one.
+    static void writeProgram(const QString &absolutePath);
+
     // The lines as they should stand in a file: code page 1251, CR LF after each.
     static QByteArray crlf(const QStringList &lines);
 
