@@ -1,10 +1,10 @@
-#include "AboutWindow.h"
+#include "about/AboutWindow.h"
 #include "ui_AboutWindow.h"
 #include "ui_DebugWindow.h"
 
-#include "Services.h"
-#include "ShortString.h"
-#include "WindowKit.h"
+#include "widgets/Services.h"
+#include "stringlib/ShortString.h"
+#include "widgets/WindowKit.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -30,8 +30,8 @@ void setTextColour(QWidget *w, const QColor &colour)
 
 } // namespace
 
-TForm13::TForm13(Services &services, std::function<QString()> libraryVersion, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm13>()), m_services(services),
+AboutWindow::AboutWindow(Services &services, std::function<QString()> libraryVersion, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::AboutWindow>()), m_services(services),
       m_libraryVersion(libraryVersion ? std::move(libraryVersion) : [] { return lexfold::version(); })
 {
     Q_INIT_RESOURCE(about);
@@ -63,17 +63,17 @@ TForm13::TForm13(Services &services, std::function<QString()> libraryVersion, QW
         link->installEventFilter(this);
     }
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &AboutWindow::Button1Click);
 }
 
-TForm13::~TForm13() = default;
+AboutWindow::~AboutWindow() = default;
 
-QString TForm13::emailAddress()
+QString AboutWindow::emailAddress()
 {
     return QStringLiteral(KELVARO_AUTHOR_EMAIL);
 }
 
-QString TForm13::siteAddress()
+QString AboutWindow::siteAddress()
 {
     QString site = QStringLiteral(KELVARO_SITE);
     if (!site.endsWith(u'/'))
@@ -81,12 +81,12 @@ QString TForm13::siteAddress()
     return site;
 }
 
-QString TForm13::versionText(const QString &libraryVersion)
+QString AboutWindow::versionText(const QString &libraryVersion)
 {
     return QStringLiteral("Версия ядра :\n2.9.3\nВерсия Lexfold:\n") + libraryVersion;
 }
 
-void TForm13::showEvent(QShowEvent *event)
+void AboutWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
@@ -94,30 +94,30 @@ void TForm13::showEvent(QShowEvent *event)
 }
 
 // The fade-in that the program attaches starts at the same show.
-void TForm13::FormShow()
+void AboutWindow::FormShow()
 {
     m_services.playEventSound(EventSound::Credits);
     ui->Label9->setText(versionText(m_libraryVersion()));
     ui->Label8->setText(QStringLiteral("13 октября 2003 г."));
 }
 
-void TForm13::Button1Click()
+void AboutWindow::Button1Click()
 {
     m_services.playEventSound(EventSound::Ok);
     close();
 }
 
-void TForm13::Label5Click()
+void AboutWindow::Label5Click()
 {
     m_services.launcher.openUrl(QUrl(QStringLiteral("mailto:") + emailAddress()));
 }
 
-void TForm13::Label7Click()
+void AboutWindow::Label7Click()
 {
     m_services.launcher.openUrl(QUrl(siteAddress()));
 }
 
-bool TForm13::eventFilter(QObject *watched, QEvent *event)
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *link = qobject_cast<QLabel *>(watched);
     if (!link)
@@ -141,7 +141,7 @@ bool TForm13::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-TForm15::TForm15(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm15>())
+DebugWindow::DebugWindow(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::DebugWindow>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form15"));
@@ -149,13 +149,13 @@ TForm15::TForm15(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFo
     resize(411, 274);
     move(612, 0);
     ui->Button1->raise();
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm15::Button1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &DebugWindow::Button1Click);
     windowkit::escapePresses(this);
 }
 
-TForm15::~TForm15() = default;
+DebugWindow::~DebugWindow() = default;
 
-void TForm15::Button1Click()
+void DebugWindow::Button1Click()
 {
     ui->Memo1->clear();
 }

@@ -9,17 +9,17 @@
 struct Services;
 
 namespace Ui {
-class TForm13;
-class TForm15;
+class AboutWindow;
+class DebugWindow;
 }
 
-class TForm13 : public QWidget {
+class AboutWindow : public QWidget {
     Q_OBJECT
 public:
     // The string library's version comes from `libraryVersion` (GetVer unless a test says).
-    explicit TForm13(Services &services, std::function<QString()> libraryVersion = {},
+    explicit AboutWindow(Services &services, std::function<QString()> libraryVersion = {},
                      QWidget *parent = nullptr);
-    ~TForm13() override;
+    ~AboutWindow() override;
 
     static QString emailAddress();
     static QString siteAddress();
@@ -36,19 +36,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TForm13> ui;
+    std::unique_ptr<Ui::AboutWindow> ui;
     Services &m_services;
     std::function<QString()> m_libraryVersion;
 };
 
-class TForm15 : public QWidget {
+class DebugWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm15(QWidget *parent = nullptr);
-    ~TForm15() override;
+    explicit DebugWindow(QWidget *parent = nullptr);
+    ~DebugWindow() override;
 
     void Button1Click(); // "Очистить"
 
 private:
-    std::unique_ptr<Ui::TForm15> ui;
+    std::unique_ptr<Ui::DebugWindow> ui;
 };

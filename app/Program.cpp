@@ -1,31 +1,31 @@
-#include "Program.h"
+#include "app/Program.h"
 
-#include "AboutWindow.h"
-#include "Accessibility.h"
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "CatalogueFolder.h"
-#include "CatalogueRecovery.h"
-#include "DebtorsWindow.h"
-#include "DiskCommands.h"
-#include "EditDiskWindow.h"
-#include "EventSoundPlayer.h"
-#include "GiveDialog.h"
-#include "Handbook.h"
-#include "HistoryWindow.h"
-#include "Hub.h"
-#include "InformationWindow.h"
-#include "MainWindow.h"
-#include "MainWindowExtensions.h"
-#include "Options.h"
-#include "OthersDisksWindow.h"
-#include "SearchWindow.h"
-#include "Services.h"
-#include "SkinsWindow.h"
-#include "SplashWindow.h"
-#include "StartupWork.h"
-#include "TransparencyWindow.h"
-#include "WindowKit.h"
+#include "about/AboutWindow.h"
+#include "widgets/Accessibility.h"
+#include "commands/AddOthersDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "base/CatalogueFolder.h"
+#include "base/CatalogueRecovery.h"
+#include "views/DebtorsWindow.h"
+#include "commands/DiskCommands.h"
+#include "commands/EditDiskWindow.h"
+#include "extensions/EventSoundPlayer.h"
+#include "commands/GiveDialog.h"
+#include "widgets/Handbook.h"
+#include "views/HistoryWindow.h"
+#include "widgets/Hub.h"
+#include "views/InformationWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "extensions/MainWindowExtensions.h"
+#include "base/Options.h"
+#include "views/OthersDisksWindow.h"
+#include "views/SearchWindow.h"
+#include "widgets/Services.h"
+#include "appearance/SkinsWindow.h"
+#include "startup/SplashWindow.h"
+#include "startup/StartupWork.h"
+#include "appearance/TransparencyWindow.h"
+#include "widgets/WindowKit.h"
 
 namespace {
 
@@ -34,47 +34,47 @@ class ProgramHub : public Hub {
 public:
     ProgramHub(Program &program, Services &services) : m_program(program), m_services(services) {}
 
-    void refresh() override { m_program.form1->FormShow(); }
+    void refresh() override { m_program.mainWindow->FormShow(); }
 
     void run(Command command) override
     {
         Program &p = m_program;
         switch (command) {
-        case Command::AddOwn: p.form2->openCommand(); break;
-        case Command::AddOthers: p.form7->openCommand(); break;
-        case Command::Edit: p.form14->openCommand(); break;
-        case Command::Give: p.form3->giveCommand(); break;
+        case Command::AddOwn: p.addOwnDialog->openCommand(); break;
+        case Command::AddOthers: p.addOthersDialog->openCommand(); break;
+        case Command::Edit: p.editWindow->openCommand(); break;
+        case Command::Give: p.giveDialog->giveCommand(); break;
         case Command::TakeBack: diskcommands::takeBack(m_services, *this); break;
         case Command::Delete: diskcommands::deleteDisk(m_services); break;
-        case Command::History: p.form4->historyCommand(); break;
+        case Command::History: p.historyWindow->historyCommand(); break;
         case Command::Information:
             // The menu form plays its own Click before the popup form, which plays one too.
             m_services.playEventSound(EventSound::Click);
-            p.form11->informationCommand();
+            p.informationWindow->informationCommand();
             break;
-        case Command::InformationPopup: p.form11->informationCommand(); break;
-        case Command::Debtors: p.form5->openCommand(); break;
-        case Command::OthersDisks: p.form6->openCommand(); break;
-        case Command::Search: p.form10->openCommand(); break;
+        case Command::InformationPopup: p.informationWindow->informationCommand(); break;
+        case Command::Debtors: p.debtorsWindow->openCommand(); break;
+        case Command::OthersDisks: p.othersWindow->openCommand(); break;
+        case Command::Search: p.searchWindow->openCommand(); break;
         case Command::Transparency:
         case Command::Skins:
             m_services.playEventSound(EventSound::Click);
-            windowkit::bringToFront(command == Command::Transparency ? static_cast<QWidget *>(p.form8)
-                                                                      : static_cast<QWidget *>(p.form12));
+            windowkit::bringToFront(command == Command::Transparency ? static_cast<QWidget *>(p.transparencyWindow)
+                                                                      : static_cast<QWidget *>(p.skinsWindow));
             break;
-        case Command::About: windowkit::bringToFront(p.form13); break;
-        case Command::Debug: windowkit::bringToFront(p.form15); break;
+        case Command::About: windowkit::bringToFront(p.aboutWindow); break;
+        case Command::Debug: windowkit::bringToFront(p.debugWindow); break;
         }
     }
 
-    void openHistoryWindow() override { m_program.form4->showForCurrentDisk(); }
-    void openInformationWindow() override { m_program.form11->showForCurrentDisk(); }
+    void openHistoryWindow() override { m_program.historyWindow->showForCurrentDisk(); }
+    void openInformationWindow() override { m_program.informationWindow->showForCurrentDisk(); }
 
-    bool selectInList(const QString &name) override { return m_program.form1->selectInList(name); }
-    bool markInList(const QString &name) override { return m_program.form1->markInList(name); }
-    void runSelection() override { m_program.form1->runSelection(); }
-    bool hasSelection() const override { return m_program.form1->hasSelection(); }
-    QString selectedName() const override { return m_program.form1->selectedName(); }
+    bool selectInList(const QString &name) override { return m_program.mainWindow->selectInList(name); }
+    bool markInList(const QString &name) override { return m_program.mainWindow->markInList(name); }
+    void runSelection() override { m_program.mainWindow->runSelection(); }
+    bool hasSelection() const override { return m_program.mainWindow->hasSelection(); }
+    QString selectedName() const override { return m_program.mainWindow->selectedName(); }
 
 private:
     Program &m_program;
@@ -161,58 +161,58 @@ Program::Program(Services &services) : m_services(services)
 {
     QGuiApplication::setWindowIcon(programIcon());
     a11y::install();
-    form1 = new TForm1(services);
-    form2 = new TForm2(services);
-    form3 = new TForm3(services);
-    form4 = new TForm4(services);
-    form5 = new TForm5(services);
-    form6 = new TForm6(services);
-    form8 = new TForm8(services, settings);
-    form7 = new TForm7(services);
-    form9 = new TForm9(services);
-    form10 = new TForm10(services);
-    form11 = new TForm11(services);
-    form12 = new TForm12(services);
-    form13 = new TForm13(services);
-    form14 = new TForm14(services);
-    form15 = new TForm15();
+    mainWindow = new MainWindow(services);
+    addOwnDialog = new AddOwnDiskDialog(services);
+    giveDialog = new GiveDialog(services);
+    historyWindow = new HistoryWindow(services);
+    debtorsWindow = new DebtorsWindow(services);
+    othersWindow = new OthersDisksWindow(services);
+    transparencyWindow = new TransparencyWindow(services, settings);
+    addOthersDialog = new AddOthersDiskDialog(services);
+    splashWindow = new SplashWindow(services);
+    searchWindow = new SearchWindow(services);
+    informationWindow = new InformationWindow(services);
+    skinsWindow = new SkinsWindow(services);
+    aboutWindow = new AboutWindow(services);
+    editWindow = new EditDiskWindow(services);
+    debugWindow = new DebugWindow();
 
-    for (QWidget *window : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,
-                                                            form8, form9, form10, form11, form12, form13,
-                                                            form14, form15}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
+                                                            transparencyWindow, splashWindow, searchWindow, informationWindow, skinsWindow, aboutWindow,
+                                                            editWindow, debugWindow}) {
         a11y::describeWindow(window);
         handbook::openOnF1(window, services);
     }
 
     m_hub = std::make_unique<ProgramHub>(*this, services);
     Hub *hub = m_hub.get();
-    form1->setHub(hub);
-    form2->setHub(hub);
-    form3->setHub(hub);
-    form4->setHub(hub);
-    form5->setHub(hub);
-    form6->setHub(hub);
-    form7->setHub(hub);
-    form10->setHub(hub);
-    form11->setHub(hub);
-    form14->setHub(hub);
+    mainWindow->setHub(hub);
+    addOwnDialog->setHub(hub);
+    giveDialog->setHub(hub);
+    historyWindow->setHub(hub);
+    debtorsWindow->setHub(hub);
+    othersWindow->setHub(hub);
+    addOthersDialog->setHub(hub);
+    searchWindow->setHub(hub);
+    informationWindow->setHub(hub);
+    editWindow->setHub(hub);
 
     // The windows that follow the main list's selection, in the order they always did.
-    QObject::connect(form1, &TForm1::diskShown, form14,
-                     [this](const QString &name) { form14->setSubject(name); });
-    QObject::connect(form1, &TForm1::diskShown, form3,
-                     [this](const QString &name) { form3->selectionChanged(name); });
-    QObject::connect(form1, &TForm1::diskShown, form4, &TForm4::rebuild);
-    QObject::connect(form1, &TForm1::diskShown, form11,
-                     [this](const QString &name) { form11->selectionChanged(name); });
-    QObject::connect(form1, &TForm1::diskShown, form14,
-                     [this](const QString &, const DiskRecord &record) { form14->setTypeText(record.type); });
+    QObject::connect(mainWindow, &MainWindow::diskShown, editWindow,
+                     [this](const QString &name) { editWindow->setSubject(name); });
+    QObject::connect(mainWindow, &MainWindow::diskShown, giveDialog,
+                     [this](const QString &name) { giveDialog->selectionChanged(name); });
+    QObject::connect(mainWindow, &MainWindow::diskShown, historyWindow, &HistoryWindow::rebuild);
+    QObject::connect(mainWindow, &MainWindow::diskShown, informationWindow,
+                     [this](const QString &name) { informationWindow->selectionChanged(name); });
+    QObject::connect(mainWindow, &MainWindow::diskShown, editWindow,
+                     [this](const QString &, const DiskRecord &record) { editWindow->setTypeText(record.type); });
     // Every refresh: the give dialog's date, then the two tables.
-    QObject::connect(form1, &TForm1::refreshedOn, form3, &TForm3::setPickerDate);
-    QObject::connect(form1, &TForm1::tablesRead, form5,
-                     [this](const BaseScanResult &scan) { form5->setRows(scan.debtors); });
-    QObject::connect(form1, &TForm1::tablesRead, form6,
-                     [this](const BaseScanResult &scan) { form6->setRows(scan.others); });
+    QObject::connect(mainWindow, &MainWindow::refreshedOn, giveDialog, &GiveDialog::setPickerDate);
+    QObject::connect(mainWindow, &MainWindow::tablesRead, debtorsWindow,
+                     [this](const BaseScanResult &scan) { debtorsWindow->setRows(scan.debtors); });
+    QObject::connect(mainWindow, &MainWindow::tablesRead, othersWindow,
+                     [this](const BaseScanResult &scan) { othersWindow->setRows(scan.others); });
     wireAppearance();
 
     // The running program's sounds port is the event sound player; a test's ports have none.
@@ -221,7 +221,7 @@ Program::Program(Services &services) : m_services(services)
     auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
     if (player)
         player->setSoundSwitch([this] { return settings.sound(); });
-    extensions = new MainWindowExtensions(form1, services, player);
+    extensions = new MainWindowExtensions(mainWindow, services, player);
 
     wireStartup();
 }
@@ -229,19 +229,19 @@ Program::Program(Services &services) : m_services(services)
 Program::~Program()
 {
     // The secondary windows first: they hold the hub, which reaches the main window.
-    delete form15;
-    delete form14;
-    delete form13;
-    delete form12;
-    delete form11;
-    delete form10;
-    delete form9;
-    delete form7;
-    delete form8;
-    delete form6;
-    delete form5;
-    delete form4;
-    delete form3;
-    delete form2;
-    delete form1;
+    delete debugWindow;
+    delete editWindow;
+    delete aboutWindow;
+    delete skinsWindow;
+    delete informationWindow;
+    delete searchWindow;
+    delete splashWindow;
+    delete addOthersDialog;
+    delete transparencyWindow;
+    delete othersWindow;
+    delete debtorsWindow;
+    delete historyWindow;
+    delete giveDialog;
+    delete addOwnDialog;
+    delete mainWindow;
 }

@@ -1,9 +1,9 @@
 // The fifteen windows of a run, created in their order and wired to each other.
 #pragma once
 
-#include "Options.h"
-#include "Settings.h"
-#include "SplashWindow.h"
+#include "base/Options.h"
+#include "base/Settings.h"
+#include "startup/SplashWindow.h"
 
 #include <QStringList>
 
@@ -11,21 +11,21 @@
 
 struct Services;
 class Hub;
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
-class TForm8;
-class TForm9;
-class TForm10;
-class TForm11;
-class TForm12;
-class TForm13;
-class TForm14;
-class TForm15;
+class MainWindow;
+class AddOwnDiskDialog;
+class GiveDialog;
+class HistoryWindow;
+class DebtorsWindow;
+class OthersDisksWindow;
+class AddOthersDiskDialog;
+class TransparencyWindow;
+class SplashWindow;
+class SearchWindow;
+class InformationWindow;
+class SkinsWindow;
+class AboutWindow;
+class EditDiskWindow;
+class DebugWindow;
 class MainWindowExtensions;
 class MainWindowStart;
 class QuitRequests;
@@ -46,21 +46,21 @@ public:
     explicit Program(Services &services);
     ~Program();
 
-    TForm1 *form1 = nullptr;
-    TForm2 *form2 = nullptr;
-    TForm3 *form3 = nullptr;
-    TForm4 *form4 = nullptr;
-    TForm5 *form5 = nullptr;
-    TForm6 *form6 = nullptr;
-    TForm8 *form8 = nullptr;
-    TForm7 *form7 = nullptr;
-    TForm9 *form9 = nullptr; // gone once the start-up work has run
-    TForm10 *form10 = nullptr;
-    TForm11 *form11 = nullptr;
-    TForm12 *form12 = nullptr;
-    TForm13 *form13 = nullptr;
-    TForm14 *form14 = nullptr;
-    TForm15 *form15 = nullptr;
+    MainWindow *mainWindow = nullptr;
+    AddOwnDiskDialog *addOwnDialog = nullptr;
+    GiveDialog *giveDialog = nullptr;
+    HistoryWindow *historyWindow = nullptr;
+    DebtorsWindow *debtorsWindow = nullptr;
+    OthersDisksWindow *othersWindow = nullptr;
+    TransparencyWindow *transparencyWindow = nullptr;
+    AddOthersDiskDialog *addOthersDialog = nullptr;
+    SplashWindow *splashWindow = nullptr; // gone once the start-up work has run
+    SearchWindow *searchWindow = nullptr;
+    InformationWindow *informationWindow = nullptr;
+    SkinsWindow *skinsWindow = nullptr;
+    AboutWindow *aboutWindow = nullptr;
+    EditDiskWindow *editWindow = nullptr;
+    DebugWindow *debugWindow = nullptr;
     MainWindowExtensions *extensions = nullptr; // themes and plug-ins in the main window's menus
 
     // The KV.cfg settings of the run (transparency, effects and the rest).

@@ -1,33 +1,33 @@
 // The start of a run and its end: the splash and the start-up work inside the first refresh,
 // the settings at every refresh, the options, quit requests, the close handling.
-#include "Program.h"
+#include "app/Program.h"
 
-#include "AboutWindow.h"
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "ColumnWidths.h"
-#include "DebtorsWindow.h"
-#include "EditDiskWindow.h"
-#include "EventSoundPlayer.h"
-#include "FadeIn.h"
-#include "GiveDialog.h"
-#include "GradientProgressBar.h"
-#include "Heap.h"
-#include "HistoryWindow.h"
-#include "InformationWindow.h"
-#include "MainWindow.h"
-#include "MainWindowExtensions.h"
-#include "MainWindowStart.h"
-#include "MediaFiles.h"
-#include "OthersDisksWindow.h"
-#include "QuitRequests.h"
-#include "SearchWindow.h"
-#include "Services.h"
-#include "SkinsWindow.h"
-#include "SplashWindow.h"
-#include "StartupSteps.h"
-#include "StartupWork.h"
-#include "TransparencyWindow.h"
+#include "about/AboutWindow.h"
+#include "commands/AddOthersDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "startup/ColumnWidths.h"
+#include "views/DebtorsWindow.h"
+#include "commands/EditDiskWindow.h"
+#include "extensions/EventSoundPlayer.h"
+#include "appearance/FadeIn.h"
+#include "commands/GiveDialog.h"
+#include "startup/GradientProgressBar.h"
+#include "base/Heap.h"
+#include "views/HistoryWindow.h"
+#include "views/InformationWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "extensions/MainWindowExtensions.h"
+#include "startup/MainWindowStart.h"
+#include "startup/MediaFiles.h"
+#include "views/OthersDisksWindow.h"
+#include "startup/QuitRequests.h"
+#include "views/SearchWindow.h"
+#include "widgets/Services.h"
+#include "appearance/SkinsWindow.h"
+#include "startup/SplashWindow.h"
+#include "startup/StartupSteps.h"
+#include "startup/StartupWork.h"
+#include "appearance/TransparencyWindow.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -43,7 +43,7 @@ void pumpEvents()
 
 // The splash's modal display, until the splash itself is done: a quit left over from an
 // earlier window (the last one closed) would end a nested event loop at once.
-void showSplashModally(TForm9 *splash)
+void showSplashModally(SplashWindow *splash)
 {
     splash->setWindowModality(Qt::ApplicationModal);
     splash->show();
@@ -61,22 +61,22 @@ QTableView *gridOf(QWidget *window)
 void Program::wireStartup()
 {
     startupSetup.arguments = QCoreApplication::arguments().mid(1);
-    mainStart = new MainWindowStart(form1, m_services, settings, options);
-    form1->setSettingsLoader([this] { mainStart->LoadSettings(); });
-    form1->setStartupWork([this] { return runStartup(); });
-    form1->setCloseHandling([this] { return ending() || mainStart->closeHandling(); });
+    mainStart = new MainWindowStart(mainWindow, m_services, settings, options);
+    mainWindow->setSettingsLoader([this] { mainStart->LoadSettings(); });
+    mainWindow->setStartupWork([this] { return runStartup(); });
+    mainWindow->setCloseHandling([this] { return ending() || mainStart->closeHandling(); });
 
-    startup::bindColumnWidths(gridOf(form5), settings, Settings::Table::Debtors);
-    startup::bindColumnWidths(gridOf(form6), settings, Settings::Table::Others);
-    startup::bindColumnWidths(gridOf(form10), settings, Settings::Table::Search);
+    startup::bindColumnWidths(gridOf(debtorsWindow), settings, Settings::Table::Debtors);
+    startup::bindColumnWidths(gridOf(othersWindow), settings, Settings::Table::Others);
+    startup::bindColumnWidths(gridOf(searchWindow), settings, Settings::Table::Search);
 }
 
 void Program::watchQuitRequests()
 {
     if (m_quitRequests)
         return;
-    m_quitRequests = new QuitRequests(form1);
-    QObject::connect(m_quitRequests, &QuitRequests::quitRequested, form1, [this] { quitRequested(); });
+    m_quitRequests = new QuitRequests(mainWindow);
+    QObject::connect(m_quitRequests, &QuitRequests::quitRequested, mainWindow, [this] { quitRequested(); });
 }
 
 bool Program::ending() const
@@ -86,40 +86,40 @@ bool Program::ending() const
 
 bool Program::closed() const
 {
-    return form1->closed();
+    return mainWindow->closed();
 }
 
 void Program::quitRequested()
 {
-    if (form9) {
+    if (splashWindow) {
         // While the intro plays: no more start-up work, nothing that was written is lost.
         m_terminating = true;
-        form9->endNow();
+        splashWindow->endNow();
         // A box that is up (a file of the first refresh that cannot be read) returns at once.
         QCoreApplication::exit(0);
         return;
     }
     // Afterwards like the close button: the exit sound and SvClose. Its exit() ends the loop
     // of any box that is up.
-    form1->close();
+    mainWindow->close();
 }
 
 bool Program::runStartup()
 {
-    if (!form9)
+    if (!splashWindow)
         return true;
     auto *player = dynamic_cast<EventSoundPlayer *>(&m_services.sounds);
 
     StartupHooks h;
     h.quitRequested = [this] { return m_quitRequests && m_quitRequests->requested(); };
-    h.showSkinsRefresh = [this] { form12->setDebugSkins(true); };
+    h.showSkinsRefresh = [this] { skinsWindow->setDebugSkins(true); };
     h.removeLogo = [this] { mainStart->removeLogo(); };
     h.hideMenuEntry = [this](const QString &entry) { mainStart->hideMenuEntry(entry); };
     h.terminate = [this] { m_terminating = true; };
     h.setNoConfirm = [this] { m_services.session.setNoConfirm(true); };
     h.showWindows = [this] {
-        for (QWidget *w : std::initializer_list<QWidget *>{form2, form3, form4, form5, form6, form7, form8,
-                                                           form10, form11, form12})
+        for (QWidget *w : std::initializer_list<QWidget *>{addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog, transparencyWindow,
+                                                           searchWindow, informationWindow, skinsWindow})
             w->show();
     };
     h.replaceBaseList = [this](const QStringList &names) { m_services.session.replaceBaseList(names); };
@@ -130,10 +130,10 @@ bool Program::runStartup()
         return true;
     };
     h.advanceProgress = [this] {
-        if (form9)
-            form9->progressBar()->stepBy(1);
+        if (splashWindow)
+            splashWindow->progressBar()->stepBy(1);
     };
-    h.mainCaption = [this] { return form1->windowTitle(); };
+    h.mainCaption = [this] { return mainWindow->windowTitle(); };
     h.svClose = [this] { mainStart->SvClose(); };
     // The tables draw their header rows themselves, from creation on.
     h.readOptions = [this] {
@@ -143,13 +143,13 @@ bool Program::runStartup()
             startupSetup.optionsFolder.isEmpty() ? m_services.catalogue.root() : startupSetup.optionsFolder;
         Catalogue startFolder(from, m_services.catalogue.dates());
         options.load(startFolder, [](const QString &) { return false; });
-        mainStart->applyOptions([this](int limit) { form1->setMaxHintStrings(limit); });
+        mainStart->applyOptions([this](int limit) { mainWindow->setMaxHintStrings(limit); });
         if (options.noBlend()) {
-            for (QWidget *w : std::initializer_list<QWidget *>{form1, form2, form3, form4, form5, form6, form7,
-                                                               form8, form10, form11, form12, form13, form14})
+            for (QWidget *w : std::initializer_list<QWidget *>{mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
+                                                               transparencyWindow, searchWindow, informationWindow, skinsWindow, aboutWindow, editWindow})
                 if (FadeIn *fade = FadeIn::of(w))
                     fade->setBlending(false);
-            form8->CheckBox1Click();
+            transparencyWindow->CheckBox1Click();
         }
     };
     h.scanPlugins = [this] {
@@ -159,29 +159,29 @@ bool Program::runStartup()
         extensions->loadPlugins(flags, pumpEvents);
     };
     h.closeSplash = [this] {
-        if (form9)
-            form9->requestClose();
+        if (splashWindow)
+            splashWindow->requestClose();
     };
 
     StartupWork work(m_services.catalogue, startupSetup.arguments, std::move(h));
     work.setRunOutInterval(startupSetup.runOutMs);
-    form9->setTimings(startupSetup.splash);
-    form9->setWork(&work);
-    form9->setThemeLoader([player] {
+    splashWindow->setTimings(startupSetup.splash);
+    splashWindow->setWork(&work);
+    splashWindow->setThemeLoader([player] {
         if (player)
             player->loadTheme();
     });
-    form9->setEndingCheck([this] { return ending(); });
-    form9->setChooserLoader([this] { startup::loadChoosers(m_services); });
+    splashWindow->setEndingCheck([this] { return ending(); });
+    splashWindow->setChooserLoader([this] { startup::loadChoosers(m_services); });
     if (startupSetup.programMedia)
-        form9->setOtherVideoFiles({startup::programMediaFile(QStringLiteral("Kelvaro3d.avi"))});
+        splashWindow->setOtherVideoFiles({startup::programMediaFile(QStringLiteral("Kelvaro3d.avi"))});
     // A quit request before the splash is shown ends it at once too.
     if (m_quitRequests && m_quitRequests->requested())
         m_terminating = true;
     else
-        showSplashModally(form9);
-    delete form9; // with its player and the intro's last frame
-    form9 = nullptr;
+        showSplashModally(splashWindow);
+    delete splashWindow; // with its player and the intro's last frame
+    splashWindow = nullptr;
     heap::giveBackFreeMemory();
 
     if (m_quitRequests && m_quitRequests->requested())

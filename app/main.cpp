@@ -1,13 +1,13 @@
 // Kelvaro: a home catalogue of CD and DVD disks and of who borrowed them.
-#include "Catalogue.h"
-#include "EventSoundPlayer.h"
-#include "Heap.h"
-#include "MainWindow.h"
-#include "Options.h"
-#include "Program.h"
-#include "QtPorts.h"
-#include "CatalogueSession.h"
-#include "Services.h"
+#include "base/Catalogue.h"
+#include "extensions/EventSoundPlayer.h"
+#include "base/Heap.h"
+#include "mainwindow/MainWindow.h"
+#include "base/Options.h"
+#include "app/Program.h"
+#include "widgets/QtPorts.h"
+#include "base/CatalogueSession.h"
+#include "widgets/Services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
     Program program(services);
     program.startupSetup.optionsFolder = startFolder;
     program.watchQuitRequests();
-    program.form1->show();
+    program.mainWindow->show();
     // "-terminate", or a quit request during the start-up: no close handling, nothing saved.
     // A quit request while a box of the first refresh was up has closed the program already.
     if (program.ending() || program.closed())

@@ -1,6 +1,6 @@
-#include "FadeIn.h"
+#include "appearance/FadeIn.h"
 
-#include "Settings.h"
+#include "base/Settings.h"
 
 #include <QEvent>
 #include <QTimer>

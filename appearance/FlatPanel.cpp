@@ -1,6 +1,6 @@
-#include "FlatPanel.h"
+#include "appearance/FlatPanel.h"
 
-#include "Options.h"
+#include "base/Options.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

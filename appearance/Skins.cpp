@@ -1,9 +1,9 @@
-#include "Skins.h"
+#include "appearance/Skins.h"
 
-#include "Catalogue.h"
-#include "PackageFolders.h"
-#include "PathResolver.h"
-#include "SkinImage.h"
+#include "base/Catalogue.h"
+#include "base/PackageFolders.h"
+#include "base/PathResolver.h"
+#include "widgets/SkinImage.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,15 +1,15 @@
-#include "SkinsWindow.h"
+#include "appearance/SkinsWindow.h"
 #include "ui_SkinsWindow.h"
 
-#include "Services.h"
-#include "SkinImage.h"
-#include "Skins.h"
-#include "WindowKit.h"
+#include "widgets/Services.h"
+#include "widgets/SkinImage.h"
+#include "appearance/Skins.h"
+#include "widgets/WindowKit.h"
 
 #include <QStringListModel>
 
-TForm12::TForm12(Services &services, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm12>()), m_services(services)
+SkinsWindow::SkinsWindow(Services &services, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::SkinsWindow>()), m_services(services)
 {
     ui->setupUi(this);
     windowkit::setupWindow(this, QStringLiteral("Form12"), QStringLiteral("Скины"), 249, 177,
@@ -24,35 +24,35 @@ TForm12::TForm12(Services &services, QWidget *parent)
     skinimage::forwardClicks(ui->skins_active, ui->Button2);
     skinimage::forwardClicks(ui->skins_deactiv, ui->Button3);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm12::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm12::Button3Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &SkinsWindow::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &SkinsWindow::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &SkinsWindow::Button3Click);
 }
 
-TForm12::~TForm12() = default;
+SkinsWindow::~SkinsWindow() = default;
 
-void TForm12::setSkins(const QStringList &names)
+void SkinsWindow::setSkins(const QStringList &names)
 {
     m_model->setStringList(names);
 }
 
-QStringList TForm12::skins() const
+QStringList SkinsWindow::skins() const
 {
     return m_model->stringList();
 }
 
-void TForm12::setDebugSkins(bool on)
+void SkinsWindow::setDebugSkins(bool on)
 {
     ui->Button1->setVisible(on);
 }
 
-void TForm12::Button1Click()
+void SkinsWindow::Button1Click()
 {
     if (m_applySkin)
         m_applySkin();
 }
 
-void TForm12::Button2Click()
+void SkinsWindow::Button2Click()
 {
     const QModelIndexList selected = ui->ListBox1->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
@@ -64,7 +64,7 @@ void TForm12::Button2Click()
     m_services.playEventSound(EventSound::Ok);
 }
 
-void TForm12::Button3Click()
+void SkinsWindow::Button3Click()
 {
     if (!writeSkinConfig(skins::kNoSkin))
         return;
@@ -74,7 +74,7 @@ void TForm12::Button3Click()
 }
 
 // A skin that cannot be stored is not applied: at the next start it would be gone.
-bool TForm12::writeSkinConfig(const QString &name)
+bool SkinsWindow::writeSkinConfig(const QString &name)
 {
     return m_services.checkEncodable(name)
            && m_services.reportWrite(m_services.catalogue.writeList(skins::kSkinConfig, {name}));

@@ -11,14 +11,14 @@ struct Services;
 class QStringListModel;
 
 namespace Ui {
-class TForm12;
+class SkinsWindow;
 }
 
-class TForm12 : public QWidget {
+class SkinsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm12(Services &services, QWidget *parent = nullptr);
-    ~TForm12() override;
+    explicit SkinsWindow(Services &services, QWidget *parent = nullptr);
+    ~SkinsWindow() override;
 
     // ApplySkin over every skinned window; the program hands it in.
     void setApplySkin(std::function<void()> applySkin) { m_applySkin = std::move(applySkin); }
@@ -36,7 +36,7 @@ public:
 private:
     bool writeSkinConfig(const QString &name);
 
-    std::unique_ptr<Ui::TForm12> ui;
+    std::unique_ptr<Ui::SkinsWindow> ui;
     Services &m_services;
     QStringListModel *m_model = nullptr;
     std::function<void()> m_applySkin;

@@ -1,17 +1,17 @@
-#include "TransparencyWindow.h"
+#include "appearance/TransparencyWindow.h"
 #include "ui_TransparencyWindow.h"
 
-#include "FadeIn.h"
-#include "Services.h"
-#include "Settings.h"
-#include "SkinImage.h"
-#include "WindowKit.h"
+#include "appearance/FadeIn.h"
+#include "widgets/Services.h"
+#include "base/Settings.h"
+#include "widgets/SkinImage.h"
+#include "widgets/WindowKit.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>
 
-TForm8::TForm8(Services &services, Settings &settings, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm8>()), m_services(services), m_settings(settings)
+TransparencyWindow::TransparencyWindow(Services &services, Settings &settings, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TransparencyWindow>()), m_services(services), m_settings(settings)
 {
     ui->setupUi(this);
     windowkit::setupWindow(this, QStringLiteral("Form8"), QStringLiteral("Настройка прозрачности"), 425,
@@ -25,12 +25,12 @@ TForm8::TForm8(Services &services, Settings &settings, QWidget *parent)
     skinimage::forwardClicks(ui->Label1, ui->CheckBox1);
     skinimage::forwardClicks(ui->Label2, ui->CheckBox2);
 
-    connect(ui->TrackBar1, &QSlider::valueChanged, this, &TForm8::TrackBar1Change);
+    connect(ui->TrackBar1, &QSlider::valueChanged, this, &TransparencyWindow::TrackBar1Change);
     connect(ui->TrackBar2, &QSlider::valueChanged, this, [this](int speed) { m_settings.setSpeed(speed); });
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TForm8::CheckBox1Click);
-    connect(ui->CheckBox2, &QCheckBox::toggled, this, &TForm8::CheckBox2Click);
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
-    connect(&m_settings, &Settings::loaded, this, &TForm8::settingsLoaded);
+    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TransparencyWindow::CheckBox1Click);
+    connect(ui->CheckBox2, &QCheckBox::toggled, this, &TransparencyWindow::CheckBox2Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &TransparencyWindow::Button1Click);
+    connect(&m_settings, &Settings::loaded, this, &TransparencyWindow::settingsLoaded);
     // The effects switch turned off elsewhere (the no-transparency mode) shows in its box.
     connect(&m_settings, &Settings::changed, this, [this] {
         if (ui->CheckBox2->isChecked() != m_settings.effects())
@@ -49,16 +49,16 @@ TForm8::TForm8(Services &services, Settings &settings, QWidget *parent)
     CheckBox1Click();
 }
 
-TForm8::~TForm8() = default;
+TransparencyWindow::~TransparencyWindow() = default;
 
-void TForm8::showEvent(QShowEvent *event)
+void TransparencyWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm8::FormShow()
+void TransparencyWindow::FormShow()
 {
     m_blend->setBlending(m_settings.transparency());
     ui->CheckBox1->setChecked(m_settings.transparency()); // its handling runs when this changes it
@@ -69,14 +69,14 @@ void TForm8::FormShow()
         ui->TrackBar1->setFocus();
 }
 
-void TForm8::TrackBar1Change()
+void TransparencyWindow::TrackBar1Change()
 {
     m_settings.setLevel(ui->TrackBar1->value());
     m_blend->setBlending(true);
     m_blend->setAlpha(ui->TrackBar1->value());
 }
 
-void TForm8::CheckBox1Click()
+void TransparencyWindow::CheckBox1Click()
 {
     const bool on = ui->CheckBox1->isChecked();
     m_settings.setTransparency(on);
@@ -89,13 +89,13 @@ void TForm8::CheckBox1Click()
     ui->TrackBar2->setEnabled(on);
 }
 
-void TForm8::CheckBox2Click()
+void TransparencyWindow::CheckBox2Click()
 {
     m_settings.setEffects(ui->CheckBox2->isChecked());
     ui->TrackBar2->setEnabled(ui->CheckBox2->isChecked());
 }
 
-void TForm8::Button1Click()
+void TransparencyWindow::Button1Click()
 {
     const int level = ui->TrackBar1->value();
     for (WindowBlend *window : std::as_const(m_acceptTargets))
@@ -104,7 +104,7 @@ void TForm8::Button1Click()
     m_services.playEventSound(EventSound::Ok);
 }
 
-void TForm8::settingsLoaded()
+void TransparencyWindow::settingsLoaded()
 {
     ui->CheckBox1->setChecked(m_settings.transparency());
     ui->CheckBox2->setChecked(m_settings.effects());
@@ -114,7 +114,7 @@ void TForm8::settingsLoaded()
     ui->TrackBar2->setValue(m_settings.speed());
 }
 
-void TForm8::keyPressEvent(QKeyEvent *event)
+void TransparencyWindow::keyPressEvent(QKeyEvent *event)
 {
     // "Принять" is the default button, also while a skin picture covers it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

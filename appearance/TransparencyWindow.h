@@ -11,14 +11,14 @@ class Settings;
 class WindowBlend;
 
 namespace Ui {
-class TForm8;
+class TransparencyWindow;
 }
 
-class TForm8 : public QWidget {
+class TransparencyWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm8(Services &services, Settings &settings, QWidget *parent = nullptr);
-    ~TForm8() override;
+    TransparencyWindow(Services &services, Settings &settings, QWidget *parent = nullptr);
+    ~TransparencyWindow() override;
 
     // The windows that take the level at once when the settings are accepted.
     void setAcceptTargets(const QList<WindowBlend *> &windows) { m_acceptTargets = windows; }
@@ -41,7 +41,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TForm8> ui;
+    std::unique_ptr<Ui::TransparencyWindow> ui;
     Services &m_services;
     Settings &m_settings;
     WindowBlend *m_blend = nullptr;

@@ -1,9 +1,9 @@
-#include "BaseScan.h"
+#include "base/BaseScan.h"
 
-#include "Catalogue.h"
-#include "ReadPool.h"
-#include "ShortDate.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/ReadPool.h"
+#include "base/ShortDate.h"
+#include "base/TextFile.h"
 
 #include <QFile>
 #include <QHash>

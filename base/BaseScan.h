@@ -1,7 +1,7 @@
 // The refresh's pass over every record: who holds which disk, and the others' disks.
 #pragma once
 
-#include "ShortDate.h"
+#include "base/ShortDate.h"
 
 #include <QDate>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "Catalogue.h"
+#include "base/Catalogue.h"
 
-#include "CatalogueRecovery.h"
-#include "Cp1251.h"
-#include "DiskName.h"
-#include "FolderChange.h"
-#include "TextFile.h"
+#include "base/CatalogueRecovery.h"
+#include "stringlib/Cp1251.h"
+#include "base/DiskName.h"
+#include "base/FolderChange.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFile>

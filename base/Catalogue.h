@@ -1,11 +1,11 @@
 // The data folder: list files, disk records and information files, all in one place.
 #pragma once
 
-#include "DiskRecord.h"
-#include "FolderLock.h"
-#include "PathResolver.h"
-#include "ShortDate.h"
-#include "Status.h"
+#include "base/DiskRecord.h"
+#include "base/FolderLock.h"
+#include "base/PathResolver.h"
+#include "base/ShortDate.h"
+#include "base/Status.h"
 
 #include <QString>
 #include <QStringList>

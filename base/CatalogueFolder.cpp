@@ -1,10 +1,10 @@
-#include "CatalogueFolder.h"
+#include "base/CatalogueFolder.h"
 
-#include "Catalogue.h"
-#include "Options.h"
-#include "PathResolver.h"
-#include "Status.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/Options.h"
+#include "base/PathResolver.h"
+#include "base/Status.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

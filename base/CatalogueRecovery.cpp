@@ -1,8 +1,8 @@
-#include "CatalogueRecovery.h"
+#include "base/CatalogueRecovery.h"
 
-#include "Catalogue.h"
-#include "FolderChange.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/FolderChange.h"
+#include "base/TextFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -8,7 +8,7 @@
 // note names, the change is finished, otherwise it is taken back.
 #pragma once
 
-#include "Status.h"
+#include "base/Status.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "CatalogueSession.h"
+#include "base/CatalogueSession.h"
 
-#include "CatalogueRecovery.h"
-#include "Clock.h"
-#include "Cp1251.h"
-#include "DiskName.h"
-#include "Prompts.h"
-#include "ShortDate.h"
-#include "ShortString.h"
-#include "TextFile.h"
+#include "base/CatalogueRecovery.h"
+#include "ports/Clock.h"
+#include "stringlib/Cp1251.h"
+#include "base/DiskName.h"
+#include "ports/Prompts.h"
+#include "base/ShortDate.h"
+#include "stringlib/ShortString.h"
+#include "base/TextFile.h"
 
 #include <QFileInfo>
 

@@ -5,11 +5,11 @@
 // the windows report it.
 #pragma once
 
-#include "BaseScan.h"
-#include "Catalogue.h"
-#include "CatalogueRecovery.h"
-#include "FoldedList.h"
-#include "Status.h"
+#include "base/BaseScan.h"
+#include "base/Catalogue.h"
+#include "base/CatalogueRecovery.h"
+#include "stringlib/FoldedList.h"
+#include "base/Status.h"
 
 #include <QDate>
 #include <QList>

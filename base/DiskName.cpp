@@ -1,7 +1,7 @@
-#include "DiskName.h"
+#include "base/DiskName.h"
 
-#include "Cp1251.h"
-#include "ShortString.h"
+#include "stringlib/Cp1251.h"
+#include "stringlib/ShortString.h"
 
 namespace diskname {
 namespace {

@@ -1,6 +1,6 @@
-#include "DiskRecord.h"
+#include "base/DiskRecord.h"
 
-#include "TextFile.h"
+#include "base/TextFile.h"
 
 #include <cstring>
 

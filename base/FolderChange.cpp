@@ -1,6 +1,6 @@
-#include "FolderChange.h"
+#include "base/FolderChange.h"
 
-#include "PathResolver.h"
+#include "base/PathResolver.h"
 
 #include <atomic>
 #include <cerrno>

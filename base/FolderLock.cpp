@@ -1,6 +1,6 @@
-#include "FolderLock.h"
+#include "base/FolderLock.h"
 
-#include "FolderChange.h"
+#include "base/FolderChange.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Heap.h"
+#include "base/Heap.h"
 
 #include <malloc.h>
 

@@ -1,11 +1,11 @@
-#include "Options.h"
+#include "base/Options.h"
 
-#include "Catalogue.h"
-#include "CatalogueRecovery.h"
-#include "PathResolver.h"
-#include "ShortDate.h"
-#include "ShortString.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/CatalogueRecovery.h"
+#include "base/PathResolver.h"
+#include "base/ShortDate.h"
+#include "stringlib/ShortString.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "PathResolver.h"
+#include "base/PathResolver.h"
 
-#include "ReadPool.h"
-#include "ShortString.h"
+#include "base/ReadPool.h"
+#include "stringlib/ShortString.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ReadPool.h"
+#include "base/ReadPool.h"
 
 #include <algorithm>
 #include <atomic>

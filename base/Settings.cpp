@@ -1,7 +1,7 @@
-#include "Settings.h"
+#include "base/Settings.h"
 
-#include "Catalogue.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/TextFile.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // tables. Written whole when the program ends, read at every refresh.
 #pragma once
 
-#include "Status.h"
+#include "base/Status.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ShortDate.h"
+#include "base/ShortDate.h"
 
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Status.h"
+#include "base/Status.h"
 
 #include <QtGlobal>
 

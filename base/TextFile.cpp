@@ -1,7 +1,7 @@
-#include "TextFile.h"
+#include "base/TextFile.h"
 
-#include "Cp1251.h"
-#include "FolderChange.h"
+#include "stringlib/Cp1251.h"
+#include "base/FolderChange.h"
 
 #include <QFile>
 #include <QAtomicInteger>

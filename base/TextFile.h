@@ -1,7 +1,7 @@
 // Lines of code page 1251 text files: the one place where bytes become text and back.
 #pragma once
 
-#include "Status.h"
+#include "base/Status.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // What the catalogue generator and the benchmarks agree on.
 #pragma once
 
-#include "ShortDate.h"
+#include "base/ShortDate.h"
 
 #include <QDate>
 #include <QString>

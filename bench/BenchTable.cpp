@@ -1,7 +1,7 @@
-#include "BenchTable.h"
+#include "bench/BenchTable.h"
 
-#include "BenchCatalogue.h"
-#include "ReadPool.h"
+#include "bench/BenchCatalogue.h"
+#include "base/ReadPool.h"
 
 #include <QFile>
 #include <QLocale>

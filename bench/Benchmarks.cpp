@@ -6,23 +6,23 @@
 // <folder> holds disks-<N>/ catalogues written by kelvaro_bench_catalogue. Every operation
 // runs the program's own code on the real windows under the offscreen platform; only the
 // floor is ours: opening, reading and closing every record file, nothing parsed.
-#include "BenchCatalogue.h"
-#include "BenchTable.h"
+#include "bench/BenchCatalogue.h"
+#include "bench/BenchTable.h"
 
-#include "AddOwnDiskDialog.h"
-#include "BaseScan.h"
-#include "Catalogue.h"
-#include "GiveDialog.h"
-#include "Heap.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "ReadPool.h"
-#include "RecordingPorts.h"
-#include "ServicesKit.h"
-#include "Search.h"
-#include "SearchWindow.h"
-#include "Services.h"
-#include "ShortDate.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "base/BaseScan.h"
+#include "base/Catalogue.h"
+#include "commands/GiveDialog.h"
+#include "base/Heap.h"
+#include "mainwindow/MainWindow.h"
+#include "app/Program.h"
+#include "base/ReadPool.h"
+#include "tests/support/RecordingPorts.h"
+#include "tests/support/ServicesKit.h"
+#include "views/Search.h"
+#include "views/SearchWindow.h"
+#include "widgets/Services.h"
+#include "base/ShortDate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -100,7 +100,7 @@ struct Session : FolderServices {
         clock.date = benchcatalogue::today();
         QDir::setCurrent(root);
         program = std::make_unique<Program>(services);
-        program->form1->show();
+        program->mainWindow->show();
         QApplication::processEvents();
         forget();
 
@@ -137,7 +137,7 @@ struct Session : FolderServices {
         }
     }
 
-    TForm1 &main() { return *program->form1; }
+    MainWindow &main() { return *program->mainWindow; }
 
     // The recording ports keep every box and sound; a refresh with overdue loans adds more.
     void forget()
@@ -338,11 +338,11 @@ void searchWindow(benchmark::State &state, int disks, int modeButton, const QStr
 {
     Session &s = session(disks);
     s.trigger(QStringLiteral("N37"));
-    TForm10 *form10 = s.program->form10;
-    form10->openCommand();
-    auto *radio = form10->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(modeButton));
-    auto *combo = form10->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    auto *start = form10->findChild<QPushButton *>(QStringLiteral("Button1"));
+    SearchWindow *searchWindow = s.program->searchWindow;
+    searchWindow->openCommand();
+    auto *radio = searchWindow->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(modeButton));
+    auto *combo = searchWindow->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    auto *start = searchWindow->findChild<QPushButton *>(QStringLiteral("Button1"));
     if (!radio || !combo || !start) {
         fail(state, "the search window has no such controls");
         return;
@@ -356,8 +356,8 @@ void searchWindow(benchmark::State &state, int disks, int modeButton, const QStr
         QApplication::processEvents();
         s.forget();
     }
-    state.counters["found"] = double(form10->foundCount());
-    form10->hide();
+    state.counters["found"] = double(searchWindow->foundCount());
+    searchWindow->hide();
     QApplication::processEvents();
 }
 
@@ -402,11 +402,11 @@ QString addedName(int k)
 // The add dialog filled in and its "Добавить" pressed: the record, Base.lst, the refresh.
 bool addThroughDialog(Session &s, const QString &name)
 {
-    QWidget *form2 = s.program->form2;
-    auto *edit = childOf<QLineEdit>(form2, "Edit1");
-    auto *type = childOf<QComboBox>(form2, "ComboBox1");
-    auto *information = childOf<QCheckBox>(form2, "CheckBox1");
-    auto *ok = childOf<QPushButton>(form2, "Button1");
+    QWidget *addOwnDialog = s.program->addOwnDialog;
+    auto *edit = childOf<QLineEdit>(addOwnDialog, "Edit1");
+    auto *type = childOf<QComboBox>(addOwnDialog, "ComboBox1");
+    auto *information = childOf<QCheckBox>(addOwnDialog, "CheckBox1");
+    auto *ok = childOf<QPushButton>(addOwnDialog, "Button1");
     if (!edit || !type || !ok)
         return false;
     if (information)
@@ -466,10 +466,10 @@ void giveAndTakeBack(benchmark::State &state, int disks, bool timeTheGive)
     Session &s = session(disks);
     s.trigger(QStringLiteral("N37"));
     QApplication::processEvents();
-    QWidget *form3 = s.program->form3;
-    auto *debtor = childOf<QComboBox>(form3, "ComboBox1");
-    auto *openEnded = childOf<QCheckBox>(form3, "CheckBox1");
-    auto *ok = childOf<QPushButton>(form3, "Button1");
+    QWidget *giveDialog = s.program->giveDialog;
+    auto *debtor = childOf<QComboBox>(giveDialog, "ComboBox1");
+    auto *openEnded = childOf<QCheckBox>(giveDialog, "CheckBox1");
+    auto *ok = childOf<QPushButton>(giveDialog, "Button1");
     const QStringList debtors = s.catalogue.readListOrEmpty(kDebtorList);
     if (s.atHome.isEmpty() || !debtor || !openEnded || !ok || debtors.isEmpty()) {
         fail(state, "no disk at home or no give dialog");
@@ -632,10 +632,10 @@ struct ChildProgram : FolderServices {
     // their events, and the boxes and sounds they raised forgotten.
     void refresh()
     {
-        if (program.form1->isVisible())
-            program.form1->FormShow();
+        if (program.mainWindow->isVisible())
+            program.mainWindow->FormShow();
         else
-            program.form1->show();
+            program.mainWindow->show();
         QApplication::processEvents();
         prompts.shown.clear();
         sounds.played.clear();
@@ -711,14 +711,14 @@ int longListsChild(int argc, char **argv, const QString &root)
     std::printf("peak_kB=%lld\n", statusKb("VmHWM"));
     const std::pair<const char *, const char *> menus[] = {{"N38Menu", "type"}, {"N39Menu", "debtor"}};
     for (const auto &[name, prefix] : menus) {
-        QMenu *menu = child.program.form1->findChild<QMenu *>(QString::fromLatin1(name));
+        QMenu *menu = child.program.mainWindow->findChild<QMenu *>(QString::fromLatin1(name));
         if (!menu)
             return 1;
         for (const char *when : {"first", "again"}) {
             const qint64 before = statusKb("VmRSS");
             QElapsedTimer clock;
             clock.start();
-            menu->popup(child.program.form1->geometry().center());
+            menu->popup(child.program.mainWindow->geometry().center());
             QApplication::processEvents();
             QApplication::processEvents();
             const double elapsed = double(clock.nsecsElapsed()) / 1e6;

@@ -1,9 +1,9 @@
 // The disc reader on a DVD's worth of names: a 100,000-file image listed, and its listing
 // written into a disk's information file. `make bench-disc`; the image is made once with
 // xorriso in the given folder and kept.
-#include "Catalogue.h"
-#include "DiscListing.h"
-#include "ListingBlock.h"
+#include "base/Catalogue.h"
+#include "extensions/discreader/DiscListing.h"
+#include "extensions/discreader/ListingBlock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

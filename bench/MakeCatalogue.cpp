@@ -10,9 +10,9 @@
 // The catalogue is written into <folder>.part and renamed into place when complete, so a
 // folder that exists holds a whole catalogue. With --reuse, a folder whose stamp names this
 // generator's version and N is kept as it is.
-#include "BenchCatalogue.h"
+#include "bench/BenchCatalogue.h"
 
-#include "Cp1251.h"
+#include "stringlib/Cp1251.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "AddOthersDiskDialog.h"
+#include "commands/AddOthersDiskDialog.h"
 
-#include "Chooser.h"
-#include "DiskName.h"
-#include "DiskCommands.h"
-#include "EnterAsTab.h"
-#include "Hub.h"
-#include "Services.h"
-#include "SkinImage.h"
-#include "WindowKit.h"
+#include "widgets/Chooser.h"
+#include "base/DiskName.h"
+#include "commands/DiskCommands.h"
+#include "widgets/EnterAsTab.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
+#include "widgets/SkinImage.h"
+#include "widgets/WindowKit.h"
 #include "ui_AddOthersDiskDialog.h"
 
 #include <QComboBox>
@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm7::TForm7(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm7>())
+AddOthersDiskDialog::AddOthersDiskDialog(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::AddOthersDiskDialog>())
 {
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
@@ -32,8 +32,8 @@ TForm7::TForm7(Services &services, QWidget *parent)
     skinimage::forwardClicks(ui->Other_cancel, Button2);
     new EnterAsTab(this, Button1);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &AddOthersDiskDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &AddOthersDiskDialog::Button2Click);
 
     CatalogueSession &session = m_services.session;
     connect(&session, &CatalogueSession::chooserListsLoaded, this, [this] {
@@ -46,37 +46,37 @@ TForm7::TForm7(Services &services, QWidget *parent)
             [this](const QString &owner) { chooser::addItem(ComboBox1, owner); });
 }
 
-TForm7::~TForm7() = default;
+AddOthersDiskDialog::~AddOthersDiskDialog() = default;
 
-void TForm7::openCommand()
+void AddOthersDiskDialog::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
     windowkit::bringToFront(this);
 }
 
-void TForm7::showEvent(QShowEvent *event)
+void AddOthersDiskDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm7::FormShow()
+void AddOthersDiskDialog::FormShow()
 {
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-QStringList TForm7::types() const
+QStringList AddOthersDiskDialog::types() const
 {
     return chooser::items(ComboBox2);
 }
 
-QStringList TForm7::owners() const
+QStringList AddOthersDiskDialog::owners() const
 {
     return chooser::items(ComboBox1);
 }
 
-void TForm7::Button1Click()
+void AddOthersDiskDialog::Button1Click()
 {
     if (!m_hub)
         return;
@@ -121,7 +121,7 @@ void TForm7::Button1Click()
     m_services.playEventSound(EventSound::DiskAdd);
 }
 
-void TForm7::Button2Click()
+void AddOthersDiskDialog::Button2Click()
 {
     Edit1->clear();
     ComboBox2->setCurrentIndex(-1);

@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui {
-class TForm7;
+class AddOthersDiskDialog;
 }
 struct Services;
 class Hub;
@@ -14,11 +14,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class TForm7 : public QWidget {
+class AddOthersDiskDialog : public QWidget {
     Q_OBJECT
 public:
-    TForm7(Services &services, QWidget *parent = nullptr);
-    ~TForm7() override;
+    AddOthersDiskDialog(Services &services, QWidget *parent = nullptr);
+    ~AddOthersDiskDialog() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "Чужой": Click sound, then show (or bring to the front).
@@ -38,7 +38,7 @@ protected:
 private:
     Services &m_services;
     Hub *m_hub = nullptr;
-    std::unique_ptr<Ui::TForm7> ui;
+    std::unique_ptr<Ui::AddOthersDiskDialog> ui;
 
     QLineEdit *Edit1 = nullptr;     // name
     QComboBox *ComboBox1 = nullptr; // owner

@@ -1,12 +1,12 @@
-#include "AddOwnDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
 
-#include "Chooser.h"
-#include "DiskCommands.h"
-#include "EnterAsTab.h"
-#include "Hub.h"
-#include "Services.h"
-#include "SkinImage.h"
-#include "WindowKit.h"
+#include "widgets/Chooser.h"
+#include "commands/DiskCommands.h"
+#include "widgets/EnterAsTab.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
+#include "widgets/SkinImage.h"
+#include "widgets/WindowKit.h"
 #include "ui_AddOwnDiskDialog.h"
 
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm2::TForm2(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm2>())
+AddOwnDiskDialog::AddOwnDiskDialog(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::AddOwnDiskDialog>())
 {
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
@@ -34,8 +34,8 @@ TForm2::TForm2(Services &services, QWidget *parent)
     skinimage::forwardClicks(ui->Add_cancel, Button2);
     new EnterAsTab(this, Button1);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &AddOwnDiskDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &AddOwnDiskDialog::Button2Click);
 
     CatalogueSession &session = m_services.session;
     connect(&session, &CatalogueSession::chooserListsLoaded, this,
@@ -44,32 +44,32 @@ TForm2::TForm2(Services &services, QWidget *parent)
             [this](const QString &type) { chooser::addItem(ComboBox1, type); });
 }
 
-TForm2::~TForm2() = default;
+AddOwnDiskDialog::~AddOwnDiskDialog() = default;
 
-void TForm2::openCommand()
+void AddOwnDiskDialog::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
     windowkit::bringToFront(this);
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void AddOwnDiskDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm2::FormShow()
+void AddOwnDiskDialog::FormShow()
 {
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-QStringList TForm2::types() const
+QStringList AddOwnDiskDialog::types() const
 {
     return chooser::items(ComboBox1);
 }
 
-void TForm2::Button1Click()
+void AddOwnDiskDialog::Button1Click()
 {
     if (!m_hub)
         return;
@@ -116,7 +116,7 @@ void TForm2::Button1Click()
     m_services.playEventSound(EventSound::DiskAdd);
 }
 
-void TForm2::Button2Click()
+void AddOwnDiskDialog::Button2Click()
 {
     m_services.playEventSound(EventSound::Cancel);
     hide();

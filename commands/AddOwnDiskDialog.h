@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui {
-class TForm2;
+class AddOwnDiskDialog;
 }
 struct Services;
 class Hub;
@@ -16,11 +16,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm2 : public QWidget {
+class AddOwnDiskDialog : public QWidget {
     Q_OBJECT
 public:
-    TForm2(Services &services, QWidget *parent = nullptr);
-    ~TForm2() override;
+    AddOwnDiskDialog(Services &services, QWidget *parent = nullptr);
+    ~AddOwnDiskDialog() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&Свой": Click sound, then show.
@@ -39,7 +39,7 @@ protected:
 private:
     Services &m_services;
     Hub *m_hub = nullptr;
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::AddOwnDiskDialog> ui;
 
     QLineEdit *Edit1 = nullptr;
     QComboBox *ComboBox1 = nullptr;

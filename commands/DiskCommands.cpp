@@ -1,8 +1,8 @@
-#include "DiskCommands.h"
+#include "commands/DiskCommands.h"
 
-#include "DiskName.h"
-#include "Hub.h"
-#include "Services.h"
+#include "base/DiskName.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
 
 namespace diskcommands {
 

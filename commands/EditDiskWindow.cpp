@@ -1,10 +1,10 @@
-#include "EditDiskWindow.h"
+#include "commands/EditDiskWindow.h"
 
-#include "Chooser.h"
-#include "DiskCommands.h"
-#include "Hub.h"
-#include "Services.h"
-#include "WindowKit.h"
+#include "widgets/Chooser.h"
+#include "commands/DiskCommands.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 #include "ui_EditDiskWindow.h"
 
 #include <QAbstractItemView>
@@ -22,8 +22,8 @@ const QString kAccessError = QStringLiteral("Ошибка доступа к ис
 
 } // namespace
 
-TForm14::TForm14(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm14>())
+EditDiskWindow::EditDiskWindow(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::EditDiskWindow>())
 {
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
@@ -39,11 +39,11 @@ TForm14::TForm14(Services &services, QWidget *parent)
     Button4 = ui->Button4;
     windowkit::escapePresses(this, Button4);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm14::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm14::Button4Click);
-    connect(Edit1, &QLineEdit::returnPressed, this, &TForm14::Rename);
+    connect(Button1, &QPushButton::clicked, this, &EditDiskWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &EditDiskWindow::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &EditDiskWindow::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &EditDiskWindow::Button4Click);
+    connect(Edit1, &QLineEdit::returnPressed, this, &EditDiskWindow::Rename);
     // The drop-down hands Enter on to its edit field, so returnPressed may come twice for one
     // key: the key itself is caught instead, once, by whichever of the two sees it first.
     ComboBox1->installEventFilter(this);
@@ -54,9 +54,9 @@ TForm14::TForm14(Services &services, QWidget *parent)
             [this] { chooser::setItems(ComboBox1, m_services.session.types()); });
 }
 
-TForm14::~TForm14() = default;
+EditDiskWindow::~EditDiskWindow() = default;
 
-bool TForm14::eventFilter(QObject *watched, QEvent *event)
+bool EditDiskWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -68,7 +68,7 @@ bool TForm14::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm14::openCommand()
+void EditDiskWindow::openCommand()
 {
     if (!m_hub || !m_hub->hasSelection())
         return;
@@ -76,36 +76,36 @@ void TForm14::openCommand()
     windowkit::bringToFront(this);
 }
 
-void TForm14::setSubject(const QString &disk)
+void EditDiskWindow::setSubject(const QString &disk)
 {
     // Only the subject moves: an open name field stays, and Enter renames the new subject.
     m_subject = disk;
     GroupBox1->setTitle(disk);
 }
 
-QString TForm14::subject() const
+QString EditDiskWindow::subject() const
 {
     return m_subject;
 }
 
-void TForm14::setTypeText(const QString &type)
+void EditDiskWindow::setTypeText(const QString &type)
 {
     ComboBox1->setEditText(type);
 }
 
-void TForm14::closeNameField()
+void EditDiskWindow::closeNameField()
 {
     Edit1->hide();
 }
 
-void TForm14::Button1Click()
+void EditDiskWindow::Button1Click()
 {
     m_services.playEventSound(EventSound::Ok);
     if (m_hub)
         m_hub->openHistoryWindow();
 }
 
-void TForm14::Button2Click()
+void EditDiskWindow::Button2Click()
 {
     if (!m_hub)
         return;
@@ -124,7 +124,7 @@ void TForm14::Button2Click()
     m_services.playEventSound(EventSound::Ok);
 }
 
-void TForm14::Button3Click()
+void EditDiskWindow::Button3Click()
 {
     Edit1->setText(m_subject);
     Edit1->show();
@@ -133,13 +133,13 @@ void TForm14::Button3Click()
     m_services.playEventSound(EventSound::Ok);
 }
 
-void TForm14::Button4Click()
+void EditDiskWindow::Button4Click()
 {
     m_services.playEventSound(EventSound::Cancel);
     hide();
 }
 
-void TForm14::Rename()
+void EditDiskWindow::Rename()
 {
     if (!m_hub || m_subject.isEmpty()) {
         closeNameField();
@@ -181,7 +181,7 @@ void TForm14::Rename()
     GroupBox1->setTitle(newName);
 }
 
-void TForm14::ChangeType()
+void EditDiskWindow::ChangeType()
 {
     if (!m_hub || m_subject.isEmpty())
         return;

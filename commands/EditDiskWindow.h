@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui {
-class TForm14;
+class EditDiskWindow;
 }
 struct Services;
 class Hub;
@@ -15,11 +15,11 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class TForm14 : public QWidget {
+class EditDiskWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm14(Services &services, QWidget *parent = nullptr);
-    ~TForm14() override;
+    EditDiskWindow(Services &services, QWidget *parent = nullptr);
+    ~EditDiskWindow() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "Изменить": with a selected list entry, it becomes the subject and the window shows.
@@ -45,7 +45,7 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     QString m_subject;
-    std::unique_ptr<Ui::TForm14> ui;
+    std::unique_ptr<Ui::EditDiskWindow> ui;
 
     QGroupBox *GroupBox1 = nullptr;
     QComboBox *ComboBox1 = nullptr; // type

@@ -1,12 +1,12 @@
-#include "GiveDialog.h"
+#include "commands/GiveDialog.h"
 
-#include "Chooser.h"
-#include "EnterAsTab.h"
-#include "Hub.h"
-#include "Services.h"
-#include "ShortDate.h"
-#include "SkinImage.h"
-#include "WindowKit.h"
+#include "widgets/Chooser.h"
+#include "widgets/EnterAsTab.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
+#include "base/ShortDate.h"
+#include "widgets/SkinImage.h"
+#include "widgets/WindowKit.h"
 #include "ui_GiveDialog.h"
 
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm3::TForm3(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm3>())
+GiveDialog::GiveDialog(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::GiveDialog>())
 {
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
@@ -38,9 +38,9 @@ TForm3::TForm3(Services &services, QWidget *parent)
 
     // The box comes ticked (an open-ended loan), so the date waits.
     CheckBox1Click();
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm3::CheckBox1Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &GiveDialog::CheckBox1Click);
+    connect(Button1, &QPushButton::clicked, this, &GiveDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &GiveDialog::Button2Click);
 
     CatalogueSession &session = m_services.session;
     connect(&session, &CatalogueSession::chooserListsLoaded, this,
@@ -49,9 +49,9 @@ TForm3::TForm3(Services &services, QWidget *parent)
             [this](const QString &debtor) { chooser::addItem(ComboBox1, debtor); });
 }
 
-TForm3::~TForm3() = default;
+GiveDialog::~GiveDialog() = default;
 
-void TForm3::giveCommand()
+void GiveDialog::giveCommand()
 {
     m_services.playEventSound(EventSound::Click);
     if (!m_hub || m_services.session.currentDisk().isEmpty())
@@ -64,47 +64,47 @@ void TForm3::giveCommand()
     windowkit::bringToFront(this);
 }
 
-void TForm3::showEvent(QShowEvent *event)
+void GiveDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm3::FormShow()
+void GiveDialog::FormShow()
 {
     takeCurrentDisk();
 }
 
-void TForm3::takeCurrentDisk()
+void GiveDialog::takeCurrentDisk()
 {
     m_disk = m_services.session.currentDisk();
     Label2->setText(m_disk);
 }
 
-void TForm3::selectionChanged(const QString &disk)
+void GiveDialog::selectionChanged(const QString &disk)
 {
     // While open the dialog stays with its disk: the label names the disk that is written.
     if (!isVisible())
         Label2->setText(disk);
 }
 
-void TForm3::setPickerDate(const QDate &date)
+void GiveDialog::setPickerDate(const QDate &date)
 {
     DateTimePicker->setDate(date);
 }
 
-QStringList TForm3::debtors() const
+QStringList GiveDialog::debtors() const
 {
     return chooser::items(ComboBox1);
 }
 
-void TForm3::CheckBox1Click()
+void GiveDialog::CheckBox1Click()
 {
     DateTimePicker->setEnabled(!CheckBox1->isChecked());
 }
 
-void TForm3::Button1Click()
+void GiveDialog::Button1Click()
 {
     if (!m_hub)
         return;
@@ -131,7 +131,7 @@ void TForm3::Button1Click()
     hide();
 }
 
-void TForm3::Button2Click()
+void GiveDialog::Button2Click()
 {
     m_services.playEventSound(EventSound::Cancel);
     hide();

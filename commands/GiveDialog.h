@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace Ui {
-class TForm3;
+class GiveDialog;
 }
 struct Services;
 class Hub;
@@ -17,11 +17,11 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
-class TForm3 : public QWidget {
+class GiveDialog : public QWidget {
     Q_OBJECT
 public:
-    TForm3(Services &services, QWidget *parent = nullptr);
-    ~TForm3() override;
+    GiveDialog(Services &services, QWidget *parent = nullptr);
+    ~GiveDialog() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&Отдать": Click sound; with a current disk, show the dialog for it.
@@ -51,7 +51,7 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     QString m_disk;
-    std::unique_ptr<Ui::TForm3> ui;
+    std::unique_ptr<Ui::GiveDialog> ui;
 
     QLabel *Label2 = nullptr;
     QDateEdit *DateTimePicker = nullptr;

@@ -1,6 +1,6 @@
-#include "EventSoundPlayer.h"
+#include "extensions/EventSoundPlayer.h"
 
-#include "Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Event sounds through one media player: a new event cuts off the one still playing.
 #pragma once
 
-#include "SoundTheme.h"
-#include "Sounds.h"
+#include "extensions/SoundTheme.h"
+#include "ports/Sounds.h"
 
 #include <QObject>
 #include <QUrl>

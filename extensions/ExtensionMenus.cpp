@@ -1,6 +1,6 @@
-#include "ExtensionMenus.h"
+#include "extensions/ExtensionMenus.h"
 
-#include "MenuItems.h"
+#include "widgets/MenuItems.h"
 
 #include <QAction>
 #include <QMenu>

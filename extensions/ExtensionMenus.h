@@ -1,7 +1,7 @@
 // The menu items that sound themes and plug-ins add to the main window.
 #pragma once
 
-#include "PluginDescriptor.h"
+#include "extensions/PluginDescriptor.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "MainWindowExtensions.h"
+#include "extensions/MainWindowExtensions.h"
 
-#include "EventSoundPlayer.h"
-#include "ExtensionMenus.h"
-#include "PluginLaunch.h"
-#include "Services.h"
-#include "SoundTheme.h"
+#include "extensions/EventSoundPlayer.h"
+#include "extensions/ExtensionMenus.h"
+#include "extensions/PluginLaunch.h"
+#include "widgets/Services.h"
+#include "extensions/SoundTheme.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -19,13 +19,13 @@ const QString kPlaceholderText = QStringLiteral("Код данной функц�
 
 } // namespace
 
-MainWindowExtensions::MainWindowExtensions(QMainWindow *form1, Services &services, EventSoundPlayer *player)
-    : QObject(form1), m_form1(form1), m_services(services), m_player(player)
+MainWindowExtensions::MainWindowExtensions(QMainWindow *mainWindow, Services &services, EventSoundPlayer *player)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_services(services), m_player(player)
 {
     m_theme = m_player ? m_player->theme() : soundtheme::load(services.catalogue);
     // "Индексировать" and "Просмотр" of the hidden "Содержимое" only say they are not there yet.
     for (const char *name : {"N33", "N34"}) {
-        if (QAction *a = form1->findChild<QAction *>(QString::fromLatin1(name)))
+        if (QAction *a = mainWindow->findChild<QAction *>(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, [this] {
                 m_services.prompts.message(PromptIcon::Information, QString(), kPlaceholderText);
             });
@@ -35,11 +35,11 @@ MainWindowExtensions::MainWindowExtensions(QMainWindow *form1, Services &service
 QMenu *MainWindowExtensions::menu(const char *name) const
 {
     const QString n = QString::fromLatin1(name);
-    if (QMenu *m = m_form1->findChild<QMenu *>(n))
+    if (QMenu *m = m_mainWindow->findChild<QMenu *>(n))
         return m;
-    if (QMenu *m = m_form1->findChild<QMenu *>(n + QStringLiteral("Menu")))
+    if (QMenu *m = m_mainWindow->findChild<QMenu *>(n + QStringLiteral("Menu")))
         return m;
-    const QAction *a = m_form1->findChild<QAction *>(n);
+    const QAction *a = m_mainWindow->findChild<QAction *>(n);
     return a ? a->menu() : nullptr;
 }
 
@@ -66,9 +66,9 @@ void MainWindowExtensions::loadPlugins(const PluginFlags &flags, const std::func
     }
 
     extensionmenus::PluginPlaces places;
-    places.DiskPopupMenu = m_form1->findChild<QMenu *>(QStringLiteral("DiskPopupMenu"));
+    places.DiskPopupMenu = m_mainWindow->findChild<QMenu *>(QStringLiteral("DiskPopupMenu"));
     places.N6 = menu("N6");
-    places.bar = m_form1->menuBar();
+    places.bar = m_mainWindow->menuBar();
     places.N1 = menu("N1");
     places.N23 = menu("N23");
     places.N20 = menu("N20");
@@ -82,9 +82,9 @@ void MainWindowExtensions::loadPlugins(const PluginFlags &flags, const std::func
 
 QStringList MainWindowExtensions::panelValues() const
 {
-    const auto *GroupBox2 = m_form1->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
-    const auto *Label6 = m_form1->findChild<QLabel *>(QStringLiteral("Label6"));
-    const auto *Label4 = m_form1->findChild<QLabel *>(QStringLiteral("Label4"));
+    const auto *GroupBox2 = m_mainWindow->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
+    const auto *Label6 = m_mainWindow->findChild<QLabel *>(QStringLiteral("Label6"));
+    const auto *Label4 = m_mainWindow->findChild<QLabel *>(QStringLiteral("Label4"));
     return {GroupBox2 ? GroupBox2->title() : QString(), Label6 ? Label6->text() : QString(),
             Label4 ? Label4->text() : QString()};
 }

@@ -3,9 +3,9 @@
 // window's menus and panel by their object names, so the window itself knows nothing of it.
 #pragma once
 
-#include "PluginDescriptor.h"
-#include "PluginLaunch.h"
-#include "SoundTheme.h"
+#include "extensions/PluginDescriptor.h"
+#include "extensions/PluginLaunch.h"
+#include "extensions/SoundTheme.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +23,7 @@ class MainWindowExtensions : public QObject {
 public:
     // player: the one whose theme the theme items switch; without one (ports of a test) the
     // theme is kept here and only Sound/Theme.dat shows it.
-    MainWindowExtensions(QMainWindow *form1, Services &services, EventSoundPlayer *player);
+    MainWindowExtensions(QMainWindow *mainWindow, Services &services, EventSoundPlayer *player);
 
     SoundTheme theme() const;
 
@@ -47,7 +47,7 @@ private:
     QMenu *menu(const char *name) const;
     void reportRefusal(const QString &descriptor, const QString &command, const pluginlaunch::Outcome &outcome);
 
-    QPointer<QMainWindow> m_form1;
+    QPointer<QMainWindow> m_mainWindow;
     Services &m_services;
     EventSoundPlayer *m_player;
     SoundTheme m_theme;

@@ -1,7 +1,7 @@
-#include "PluginDescriptor.h"
+#include "extensions/PluginDescriptor.h"
 
-#include "Catalogue.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
-#include "PluginLaunch.h"
+#include "extensions/PluginLaunch.h"
 
-#include "Catalogue.h"
-#include "Launcher.h"
-#include "PathResolver.h"
-#include "PluginDescriptor.h"
+#include "base/Catalogue.h"
+#include "ports/Launcher.h"
+#include "base/PathResolver.h"
+#include "extensions/PluginDescriptor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "SoundTheme.h"
+#include "extensions/SoundTheme.h"
 
-#include "Catalogue.h"
-#include "PackageFolders.h"
-#include "PathResolver.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/PackageFolders.h"
+#include "base/PathResolver.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Sound themes: the folders under Sound, the active one remembered in Sound/Theme.dat.
 #pragma once
 
-#include "Status.h"
+#include "base/Status.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // KV.cfg: any file reads without harm, and what is written from it reads back the same.
-#include "FuzzCheck.h"
-#include "Settings.h"
+#include "fuzz/FuzzCheck.h"
+#include "base/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

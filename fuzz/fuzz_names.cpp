@@ -1,9 +1,9 @@
 // Names of a hand-edited Base.lst: each reaches a record file of its own inside Disks, never a
 // file outside it and never another name's; the checks of the add dialogs agree with that.
-#include "Catalogue.h"
-#include "DiskName.h"
-#include "FuzzCheck.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/DiskName.h"
+#include "fuzz/FuzzCheck.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFile>

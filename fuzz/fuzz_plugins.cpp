@@ -1,12 +1,12 @@
 // Plug-in descriptors: any file is walked to its end without harm; the current disk's name,
 // type and debtor reach a plug-in as three arguments of their own, whatever they hold, and the
 // program started is one that lies inside Plugins once `..` and links are resolved.
-#include "Catalogue.h"
-#include "FuzzCheck.h"
-#include "Launcher.h"
-#include "PluginDescriptor.h"
-#include "PluginLaunch.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "fuzz/FuzzCheck.h"
+#include "ports/Launcher.h"
+#include "extensions/PluginDescriptor.h"
+#include "extensions/PluginLaunch.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFile>

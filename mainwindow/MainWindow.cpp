@@ -1,11 +1,11 @@
-#include "MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
-#include "DiskName.h"
-#include "Filters.h"
-#include "MenuItems.h"
-#include "Services.h"
-#include "ShortDate.h"
-#include "WindowKit.h"
+#include "base/DiskName.h"
+#include "views/Filters.h"
+#include "widgets/MenuItems.h"
+#include "widgets/Services.h"
+#include "base/ShortDate.h"
+#include "widgets/WindowKit.h"
 #include "ui_MainWindow.h"
 
 #include <QAction>
@@ -51,8 +51,8 @@ QString buildDiskTooltip(const QString &name, const QStringList &informationLine
     return hint;
 }
 
-TForm1::TForm1(Services &services, QWidget *parent)
-    : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TForm1>())
+MainWindow::MainWindow(Services &services, QWidget *parent)
+    : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -69,9 +69,9 @@ TForm1::TForm1(Services &services, QWidget *parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -79,7 +79,7 @@ void TForm1::FormCreate()
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(10000);
-    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
     Timer2->start();
 
     // The list and the panel's caption follow the session.
@@ -106,7 +106,7 @@ void TForm1::FormCreate()
     connect(&session, &CatalogueSession::currentDiskChanged, GroupBox2, &QGroupBox::setTitle);
 }
 
-void TForm1::buildPanel()
+void MainWindow::buildPanel()
 {
     GroupBox1 = ui->GroupBox1;
     DiskBox = ui->DiskBox;
@@ -169,20 +169,20 @@ void TForm1::buildPanel()
     std::copy(std::begin(carriers), std::end(carriers), Button);
 }
 
-void TForm1::buildPopupMenu()
+void MainWindow::buildPopupMenu()
 {
     // The form holds the entries; the menu itself pops up over the list.
     DiskPopupMenu = new QMenu(this);
     DiskPopupMenu->setObjectName(QStringLiteral("DiskPopupMenu"));
     DiskPopupMenu->addActions({ui->N15, ui->N16, ui->N17, ui->N24, ui->N29});
-    connect(ui->N15, &QAction::triggered, this, &TForm1::giveCommand);
-    connect(ui->N16, &QAction::triggered, this, &TForm1::takeBackCommand);
-    connect(ui->N17, &QAction::triggered, this, &TForm1::historyCommand);
-    connect(ui->N24, &QAction::triggered, this, &TForm1::informationPopupCommand);
-    connect(ui->N29, &QAction::triggered, this, &TForm1::deleteCommand);
+    connect(ui->N15, &QAction::triggered, this, &MainWindow::giveCommand);
+    connect(ui->N16, &QAction::triggered, this, &MainWindow::takeBackCommand);
+    connect(ui->N17, &QAction::triggered, this, &MainWindow::historyCommand);
+    connect(ui->N24, &QAction::triggered, this, &MainWindow::informationPopupCommand);
+    connect(ui->N29, &QAction::triggered, this, &MainWindow::deleteCommand);
 }
 
-void TForm1::buildMainMenu()
+void MainWindow::buildMainMenu()
 {
     // A submenu's entry is named as its menu without "Menu" (N1Menu opens from N1); a form
     // cannot name or hide that entry itself.
@@ -196,9 +196,9 @@ void TForm1::buildMainMenu()
     N38 = ui->N38Menu;
     N39 = ui->N39Menu;
     N40 = ui->N40Menu;
-    connect(N38, &QMenu::aboutToShow, this, [this] { fillFilterMenu(N38, m_typeMenu, &TForm1::Button3Click); });
+    connect(N38, &QMenu::aboutToShow, this, [this] { fillFilterMenu(N38, m_typeMenu, &MainWindow::Button3Click); });
     connect(N39, &QMenu::aboutToShow, this,
-            [this] { fillFilterMenu(N39, m_debtorMenu, &TForm1::Button4Click); });
+            [this] { fillFilterMenu(N39, m_debtorMenu, &MainWindow::Button4Click); });
     N12 = ui->N12;
     N26 = ui->N26;
     N4 = ui->N4;
@@ -206,12 +206,12 @@ void TForm1::buildMainMenu()
 
     connect(ui->N2, &QAction::triggered, this, [this] { run(Command::AddOwn); });
     connect(ui->N22, &QAction::triggered, this, [this] { run(Command::AddOthers); });
-    connect(ui->N3, &QAction::triggered, this, &TForm1::deleteCommand);
+    connect(ui->N3, &QAction::triggered, this, &MainWindow::deleteCommand);
     connect(ui->N31, &QAction::triggered, this, [this] { run(Command::Edit); });
-    connect(ui->N7, &QAction::triggered, this, &TForm1::giveCommand);
-    connect(ui->N8, &QAction::triggered, this, &TForm1::takeBackCommand);
-    connect(ui->N9, &QAction::triggered, this, &TForm1::historyCommand);
-    connect(ui->N25, &QAction::triggered, this, &TForm1::informationCommand);
+    connect(ui->N7, &QAction::triggered, this, &MainWindow::giveCommand);
+    connect(ui->N8, &QAction::triggered, this, &MainWindow::takeBackCommand);
+    connect(ui->N9, &QAction::triggered, this, &MainWindow::historyCommand);
+    connect(ui->N25, &QAction::triggered, this, &MainWindow::informationCommand);
 
     connect(ui->N18, &QAction::triggered, this, [this] { run(Command::Transparency); });
     connect(ui->N27, &QAction::triggered, this, [this] { run(Command::Skins); });
@@ -219,31 +219,31 @@ void TForm1::buildMainMenu()
     connect(ui->N14, &QAction::triggered, this, [this] { run(Command::OthersDisks); });
     connect(ui->N5, &QAction::triggered, this, [this] { run(Command::Search); });
 
-    connect(ui->N37, &QAction::triggered, this, &TForm1::N37Click);
+    connect(ui->N37, &QAction::triggered, this, &MainWindow::N37Click);
     connect(ui->Debug1, &QAction::triggered, this, [this] { run(Command::Debug); });
-    connect(ui->Rebuld1, &QAction::triggered, this, &TForm1::Rebuld1Click);
+    connect(ui->Rebuld1, &QAction::triggered, this, &MainWindow::Rebuld1Click);
 
-    connect(ui->N13, &QAction::triggered, this, &TForm1::N13Click);
+    connect(ui->N13, &QAction::triggered, this, &MainWindow::N13Click);
 
-    connect(ui->N10, &QAction::triggered, this, &TForm1::N10Click);
+    connect(ui->N10, &QAction::triggered, this, &MainWindow::N10Click);
     connect(ui->N28, &QAction::triggered, this, [this] { run(Command::About); });
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DiskBox->viewport() && event->type() == QEvent::MouseButtonPress)
         m_pressedRow = -1;
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm1::FormShow()
+void MainWindow::FormShow()
 {
     // A command that was in the middle of a box when a quit request closed the program.
     if (m_closed)
@@ -294,7 +294,7 @@ void TForm1::FormShow()
     ApplyFilters();
 }
 
-void TForm1::overdueCheck()
+void MainWindow::overdueCheck()
 {
     const QList<OverdueWarning> warnings =
         overdueLoans(m_services.session.debtorRows(), m_services.clock.today(),
@@ -314,7 +314,7 @@ void TForm1::overdueCheck()
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), unreadable);
 }
 
-void TForm1::Rebuld1Click()
+void MainWindow::Rebuld1Click()
 {
     // The lists are read now; the entries are made when a submenu opens. Qt scans a menu's
     // whole action list on every insertion, so making 100,000 entries at each refresh took
@@ -333,7 +333,7 @@ void TForm1::Rebuld1Click()
     reread(m_debtorMenu, kDebtorList, m_services.session.debtors());
 }
 
-void TForm1::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*choose)(const QString &))
+void MainWindow::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (MainWindow::*choose)(const QString &))
 {
     if (entries.built)
         return;
@@ -347,7 +347,7 @@ void TForm1::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*cho
     entries.built = true;
 }
 
-void TForm1::ApplyFilters()
+void MainWindow::ApplyFilters()
 {
     const CatalogueSession &session = m_services.session;
     N40->clear();
@@ -361,7 +361,7 @@ void TForm1::ApplyFilters()
                  : filters::applyAll(m_services.catalogue, session.baseList(), session.filterList()));
 }
 
-void TForm1::fillList(QStringList names)
+void MainWindow::fillList(QStringList names)
 {
     if (m_sorted)
         filters::sortNames(names);
@@ -370,51 +370,51 @@ void TForm1::fillList(QStringList names)
     Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_services.session.baseList().size()));
 }
 
-void TForm1::Button3Click(const QString &type)
+void MainWindow::Button3Click(const QString &type)
 {
     m_services.session.addFilter(filters::kindEntry(type));
     ApplyFilters();
 }
 
-void TForm1::Button4Click(const QString &debtor)
+void MainWindow::Button4Click(const QString &debtor)
 {
     m_services.session.addFilter(filters::debtorEntry(debtor));
     ApplyFilters();
 }
 
-void TForm1::Button5Click(const QString &entry)
+void MainWindow::Button5Click(const QString &entry)
 {
     m_services.session.removeFilter(entry);
     ApplyFilters();
 }
 
-void TForm1::N37Click()
+void MainWindow::N37Click()
 {
     m_services.session.clearFilters();
     ApplyFilters();
 }
 
-void TForm1::N13Click()
+void MainWindow::N13Click()
 {
     m_services.playEventSound(EventSound::Click);
     m_sorted = true;
     fillList(m_services.session.listedDisks());
 }
 
-void TForm1::N10Click()
+void MainWindow::N10Click()
 {
     m_services.playEventSound(EventSound::Click);
     close();
 }
 
-void TForm1::Timer2Timer()
+void MainWindow::Timer2Timer()
 {
     if (windowTitle() == kVersionCaption)
         Timer2->stop();
     setWindowTitle(kVersionCaption);
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closeHandling) {
         if (!m_closeHandling()) {
@@ -431,7 +431,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     QCoreApplication::exit(0);
 }
 
-void TForm1::DiskBoxClick()
+void MainWindow::DiskBoxClick()
 {
     if (!hasSelection())
         return;
@@ -467,22 +467,22 @@ void TForm1::DiskBoxClick()
                                          m_maxHintStrings));
 }
 
-QString TForm1::toolTipText() const
+QString MainWindow::toolTipText() const
 {
     return DiskBox->toolTip();
 }
 
-QString TForm1::currentDisk() const
+QString MainWindow::currentDisk() const
 {
     return GroupBox2->title();
 }
 
-void TForm1::setCurrentDisk(const QString &name)
+void MainWindow::setCurrentDisk(const QString &name)
 {
     m_services.session.setCurrentDisk(name);
 }
 
-bool TForm1::selectInList(const QString &name)
+bool MainWindow::selectInList(const QString &name)
 {
     if (!markInList(name))
         return false;
@@ -490,7 +490,7 @@ bool TForm1::selectInList(const QString &name)
     return true;
 }
 
-bool TForm1::markInList(const QString &name)
+bool MainWindow::markInList(const QString &name)
 {
     const qsizetype row = diskname::indexIn(m_listModel->stringList(), name);
     if (row < 0)
@@ -504,28 +504,28 @@ bool TForm1::markInList(const QString &name)
     return true;
 }
 
-bool TForm1::hasSelection() const
+bool MainWindow::hasSelection() const
 {
     const QModelIndex index = DiskBox->selectionModel()->currentIndex();
     return index.isValid() && DiskBox->selectionModel()->isSelected(index);
 }
 
-QString TForm1::selectedName() const
+QString MainWindow::selectedName() const
 {
     return hasSelection() ? DiskBox->selectionModel()->currentIndex().data().toString() : QString();
 }
 
-QStringList TForm1::listedDisks() const
+QStringList MainWindow::listedDisks() const
 {
     return m_listModel->stringList();
 }
 
-lexfold::FoldedList TForm1::listedKeys() const
+lexfold::FoldedList MainWindow::listedKeys() const
 {
     return m_services.session.listedKeys();
 }
 
-QString TForm1::debtorCountText() const
+QString MainWindow::debtorCountText() const
 {
     return Label10->text();
 }

@@ -1,10 +1,10 @@
 // The main window: disk list, information panel, menus, and the refresh of every view.
 #pragma once
 
-#include "BaseScan.h"
-#include "DiskRecord.h"
-#include "FoldedList.h"
-#include "Hub.h"
+#include "base/BaseScan.h"
+#include "base/DiskRecord.h"
+#include "stringlib/FoldedList.h"
+#include "widgets/Hub.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace Ui {
-class TForm1;
+class MainWindow;
 }
 struct Services;
 class QAction;
@@ -30,11 +30,11 @@ class QTimer;
 // and "..." when more remain. Nothing is built for a limit of 0.
 QString buildDiskTooltip(const QString &name, const QStringList &informationLines, int limit);
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Services &services, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(Services &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Where the menus send the commands of other windows.
     void setHub(Hub *hub) { m_hub = hub; }
@@ -108,7 +108,7 @@ private:
         QStringList lines;
         bool built = false;
     };
-    void fillFilterMenu(QMenu *menu, FilterMenu &entries, void (TForm1::*choose)(const QString &));
+    void fillFilterMenu(QMenu *menu, FilterMenu &entries, void (MainWindow::*choose)(const QString &));
     void fillList(QStringList names);
     void overdueCheck();
     void Button3Click(const QString &type);
@@ -127,7 +127,7 @@ private:
 
     Services &m_services;
     Hub *m_hub = nullptr;
-    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     std::function<bool()> m_startupWork;
     std::function<void()> m_loadSettings;
     std::function<bool()> m_closeHandling;

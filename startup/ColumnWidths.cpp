@@ -1,4 +1,4 @@
-#include "ColumnWidths.h"
+#include "startup/ColumnWidths.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -2,7 +2,7 @@
 // load, a drag puts the new width into the settings, for SvClose to write.
 #pragma once
 
-#include "Settings.h"
+#include "base/Settings.h"
 
 class QTableView;
 

@@ -1,4 +1,4 @@
-#include "GradientProgressBar.h"
+#include "startup/GradientProgressBar.h"
 
 #include <QLinearGradient>
 #include <QPainter>

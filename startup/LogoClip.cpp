@@ -1,4 +1,4 @@
-#include "LogoClip.h"
+#include "startup/LogoClip.h"
 
 #include <QLabel>
 #include <QMediaPlayer>

@@ -1,10 +1,10 @@
-#include "MainWindowStart.h"
+#include "startup/MainWindowStart.h"
 
-#include "LogoClip.h"
-#include "MediaFiles.h"
-#include "Options.h"
-#include "Services.h"
-#include "Settings.h"
+#include "startup/LogoClip.h"
+#include "startup/MediaFiles.h"
+#include "base/Options.h"
+#include "widgets/Services.h"
+#include "base/Settings.h"
 
 #include <QAction>
 #include <QDir>
@@ -93,8 +93,8 @@ void waitForSound(const Sounds &sounds, int marginMs, int pollMs)
 
 } // namespace mainstart
 
-MainWindowStart::MainWindowStart(QMainWindow *form1, Services &services, Settings &settings, Options &options)
-    : QObject(form1), m_form1(form1), m_services(services), m_settings(settings), m_options(options)
+MainWindowStart::MainWindowStart(QMainWindow *mainWindow, Services &services, Settings &settings, Options &options)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_services(services), m_settings(settings), m_options(options)
 {
     N4 = action("N4");
     N12 = action("N12");
@@ -112,12 +112,12 @@ MainWindowStart::MainWindowStart(QMainWindow *form1, Services &services, Setting
     connect(&m_settings, &Settings::changed, this, &MainWindowStart::showSwitches);
     showSwitches();
 
-    Timer1 = form1->findChild<QTimer *>(QStringLiteral("Timer1"));
+    Timer1 = mainWindow->findChild<QTimer *>(QStringLiteral("Timer1"));
     if (Timer1)
         connect(Timer1, &QTimer::timeout, this, &MainWindowStart::Timer1Timer);
 
     setMenuPictures();
-    m_logo = form1->findChild<QLabel *>(QStringLiteral("Animate1"));
+    m_logo = mainWindow->findChild<QLabel *>(QStringLiteral("Animate1"));
 
     // Nearly transparent until the fade-in after the splash.
     m_alpha = 1;
@@ -132,12 +132,12 @@ void MainWindowStart::setBlending(bool on)
 
 void MainWindowStart::showAlpha()
 {
-    m_form1->setWindowOpacity(m_blending ? m_alpha / 255.0 : 1.0);
+    m_mainWindow->setWindowOpacity(m_blending ? m_alpha / 255.0 : 1.0);
 }
 
 QAction *MainWindowStart::action(const char *name) const
 {
-    return m_form1->findChild<QAction *>(QString::fromLatin1(name));
+    return m_mainWindow->findChild<QAction *>(QString::fromLatin1(name));
 }
 
 void MainWindowStart::showSwitches()
@@ -196,7 +196,7 @@ void MainWindowStart::setMenuPictures()
 {
     useInstalledIconTheme();
     // A menu bar shows an entry's picture instead of its caption: those keep their words.
-    const QList<QAction *> onMenuBar = m_form1->menuBar()->actions();
+    const QList<QAction *> onMenuBar = m_mainWindow->menuBar()->actions();
     for (const mainstart::MenuPicture &p : mainstart::menuPictures())
         if (QAction *a = action(p.entry); a && !onMenuBar.contains(a))
             a->setIcon(QIcon::fromTheme(QString::fromLatin1(p.icon)));
@@ -233,7 +233,7 @@ void MainWindowStart::N26Click()
     m_settings.setMenuIcons(N26->isChecked());
     m_services.playEventSound(EventSound::Click);
     if (N26->isChecked()) {
-        if (m_form1->windowTitle() != kStartingCaption)
+        if (m_mainWindow->windowTitle() != kStartingCaption)
             m_services.prompts.message(PromptIcon::Information, QString(),
                                        QStringLiteral("Значки появятся после перезапуска программы !!!"));
     } else {
@@ -258,7 +258,7 @@ void MainWindowStart::Timer1Timer()
     }
     const mainstart::FadeTick tick = mainstart::fadeStep(m_alpha, m_settings.speed());
     m_alpha = tick.alpha;
-    m_form1->setWindowTitle(kFadeCaption);
+    m_mainWindow->setWindowTitle(kFadeCaption);
     if (tick.done && Timer1)
         Timer1->stop();
     showAlpha();
@@ -266,7 +266,7 @@ void MainWindowStart::Timer1Timer()
 
 void MainWindowStart::hideMenuEntry(const QString &entry)
 {
-    if (QAction *a = m_form1->findChild<QAction *>(entry))
+    if (QAction *a = m_mainWindow->findChild<QAction *>(entry))
         a->setVisible(false);
 }
 
@@ -289,7 +289,7 @@ void MainWindowStart::startLogo()
 void MainWindowStart::applyOptions(const std::function<void(int)> &setMaxHintStrings)
 {
     for (const auto &[entry, state] : m_options.values().menus) {
-        QAction *a = m_form1->findChild<QAction *>(entry);
+        QAction *a = m_mainWindow->findChild<QAction *>(entry);
         if (!a)
             continue;
         if (state.hidden)

@@ -46,7 +46,7 @@ void waitForSound(const Sounds &sounds, int marginMs, int pollMs = 10);
 class MainWindowStart : public QObject {
     Q_OBJECT
 public:
-    MainWindowStart(QMainWindow *form1, Services &services, Settings &settings, Options &options);
+    MainWindowStart(QMainWindow *mainWindow, Services &services, Settings &settings, Options &options);
 
     // Steps 8-9 of every refresh (LoadSettings): KV.cfg read into the settings, the check
     // items showing them, the menu pictures removed when the menu-icons switch is off.
@@ -89,7 +89,7 @@ private:
     void N19Click();
     void N26Click();
 
-    QMainWindow *m_form1;
+    QMainWindow *m_mainWindow;
     Services &m_services;
     Settings &m_settings;
     Options &m_options;

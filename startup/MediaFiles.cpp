@@ -1,4 +1,4 @@
-#include "MediaFiles.h"
+#include "startup/MediaFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

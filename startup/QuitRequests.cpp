@@ -1,4 +1,4 @@
-#include "QuitRequests.h"
+#include "startup/QuitRequests.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,11 +1,11 @@
-#include "SplashWindow.h"
+#include "startup/SplashWindow.h"
 
-#include "GradientProgressBar.h"
-#include "Services.h"
-#include "ShortString.h"
-#include "StartupSteps.h"
-#include "VersionWarning.h"
-#include "WindowKit.h"
+#include "startup/GradientProgressBar.h"
+#include "widgets/Services.h"
+#include "stringlib/ShortString.h"
+#include "startup/StartupSteps.h"
+#include "startup/VersionWarning.h"
+#include "widgets/WindowKit.h"
 #include "ui_SplashWindow.h"
 
 #include <QCloseEvent>
@@ -42,8 +42,8 @@ static void initStartupResources()
     Q_INIT_RESOURCE(startup);
 }
 
-TForm9::TForm9(Services &services, QWidget *parent)
-    : QDialog(parent), m_services(services), ui(std::make_unique<Ui::TForm9>())
+SplashWindow::SplashWindow(Services &services, QWidget *parent)
+    : QDialog(parent), m_services(services), ui(std::make_unique<Ui::SplashWindow>())
 {
     initStartupResources();
     ui->setupUi(this);
@@ -81,22 +81,22 @@ TForm9::TForm9(Services &services, QWidget *parent)
     Timer2 = makeTimer(this, QStringLiteral("Timer2"), m_timings.fallbackClose, true);
     m_endGuard = makeTimer(this, QStringLiteral("EndGuard"), m_timings.endGrace, true);
     m_openGuard = makeTimer(this, QStringLiteral("OpenGuard"), m_timings.openTimeout, true);
-    connect(Timer1, &QTimer::timeout, this, &TForm9::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TForm9::Timer2Timer);
-    connect(m_endGuard, &QTimer::timeout, this, &TForm9::MediaPlayer1Notify);
-    connect(m_openGuard, &QTimer::timeout, this, &TForm9::enterFallback);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &SplashWindow::Timer2Timer);
+    connect(m_endGuard, &QTimer::timeout, this, &SplashWindow::MediaPlayer1Notify);
+    connect(m_openGuard, &QTimer::timeout, this, &SplashWindow::enterFallback);
 
-    connect(MediaPlayer1, &QMediaPlayer::mediaStatusChanged, this, &TForm9::mediaStatusChanged);
-    connect(MediaPlayer1, &QMediaPlayer::errorOccurred, this, &TForm9::playerError);
+    connect(MediaPlayer1, &QMediaPlayer::mediaStatusChanged, this, &SplashWindow::mediaStatusChanged);
+    connect(MediaPlayer1, &QMediaPlayer::errorOccurred, this, &SplashWindow::playerError);
     connect(MediaPlayer1, &QMediaPlayer::durationChanged, this, [this](qint64 length) {
         if (length > 0 && !m_notified && !m_fallback)
             m_endGuard->start(int(std::min<qint64>(length + m_timings.endGrace, INT_MAX)));
     });
 }
 
-TForm9::~TForm9() = default;
+SplashWindow::~SplashWindow() = default;
 
-void TForm9::setTimings(const SplashTimings &timings)
+void SplashWindow::setTimings(const SplashTimings &timings)
 {
     m_timings = timings;
     Timer1->setInterval(timings.progressTick);
@@ -105,7 +105,7 @@ void TForm9::setTimings(const SplashTimings &timings)
     m_openGuard->setInterval(timings.openTimeout);
 }
 
-void TForm9::showEvent(QShowEvent *event)
+void SplashWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous() || m_shown)
@@ -115,7 +115,7 @@ void TForm9::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TForm9::setWork(StartupWork *work)
+void SplashWindow::setWork(StartupWork *work)
 {
     m_work = work;
     if (!m_work)
@@ -129,7 +129,7 @@ void TForm9::setWork(StartupWork *work)
     });
 }
 
-void TForm9::FormShow()
+void SplashWindow::FormShow()
 {
     m_inShow = true;
     // 1-2: open the intro and start it; a file that is not there or cannot be started
@@ -181,7 +181,7 @@ void TForm9::FormShow()
     }
 }
 
-void TForm9::enterFallback()
+void SplashWindow::enterFallback()
 {
     if (m_notified || m_fallback)
         return;
@@ -201,7 +201,7 @@ void TForm9::enterFallback()
     Timer2->start();
 }
 
-void TForm9::mediaStatusChanged(QMediaPlayer::MediaStatus status)
+void SplashWindow::mediaStatusChanged(QMediaPlayer::MediaStatus status)
 {
     switch (status) {
     case QMediaPlayer::LoadedMedia:
@@ -224,7 +224,7 @@ void TForm9::mediaStatusChanged(QMediaPlayer::MediaStatus status)
     }
 }
 
-void TForm9::playerError()
+void SplashWindow::playerError()
 {
     Timer1->stop();
     // Before the video has loaded an error is a failed opening; after, it ends playback.
@@ -234,7 +234,7 @@ void TForm9::playerError()
         MediaPlayer1Notify();
 }
 
-void TForm9::MediaPlayer1Notify()
+void SplashWindow::MediaPlayer1Notify()
 {
     if (m_notified || m_fallback)
         return;
@@ -256,7 +256,7 @@ void TForm9::MediaPlayer1Notify()
     }
 }
 
-void TForm9::Timer1Timer()
+void SplashWindow::Timer1Timer()
 {
     if (MediaPlayer1->error() != QMediaPlayer::NoError) {
         Timer1->stop();
@@ -270,7 +270,7 @@ void TForm9::Timer1Timer()
         Timer1->stop();
 }
 
-void TForm9::Timer2Timer()
+void SplashWindow::Timer2Timer()
 {
     // The work of a slow start may still run: the splash closes when it is done.
     if (m_work && m_work->started() && !m_work->finishedWork()) {
@@ -280,7 +280,7 @@ void TForm9::Timer2Timer()
     closeWithHandling();
 }
 
-void TForm9::requestClose()
+void SplashWindow::requestClose()
 {
     if (m_closed)
         return;
@@ -293,7 +293,7 @@ void TForm9::requestClose()
     closeWithHandling();
 }
 
-void TForm9::closeWithHandling()
+void SplashWindow::closeWithHandling()
 {
     if (m_closed)
         return;
@@ -310,7 +310,7 @@ void TForm9::closeWithHandling()
     done(QDialog::Accepted);
 }
 
-void TForm9::endNow()
+void SplashWindow::endNow()
 {
     if (m_closed)
         return;
@@ -323,7 +323,7 @@ void TForm9::endNow()
     done(QDialog::Rejected);
 }
 
-void TForm9::FormCloseQuery()
+void SplashWindow::FormCloseQuery()
 {
     if (m_work && m_work->noWarn())
         return;
@@ -332,20 +332,20 @@ void TForm9::FormCloseQuery()
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), *warning);
 }
 
-void TForm9::FormClose()
+void SplashWindow::FormClose()
 {
     if (m_loadChoosers)
         m_loadChoosers();
 }
 
-void TForm9::closeEvent(QCloseEvent *event)
+void SplashWindow::closeEvent(QCloseEvent *event)
 {
     // Only the splash's own steps close it.
     if (!m_closed)
         event->ignore();
 }
 
-void TForm9::reject()
+void SplashWindow::reject()
 {
     // Escape does not skip the start-up.
 }

@@ -19,7 +19,7 @@ class QVideoSink;
 class StartupWork;
 
 namespace Ui {
-class TForm9;
+class SplashWindow;
 }
 
 // The splash's waits, in milliseconds; tests shorten them.
@@ -30,11 +30,11 @@ struct SplashTimings {
     int openTimeout = 5000;   // a video that neither loads nor fails in this time counts as not opened
 };
 
-class TForm9 : public QDialog {
+class SplashWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm9(Services &services, QWidget *parent = nullptr);
-    ~TForm9() override;
+    explicit SplashWindow(Services &services, QWidget *parent = nullptr);
+    ~SplashWindow() override;
 
     void setTimings(const SplashTimings &timings);
     // The work run when the video has ended (or at once in fallback mode).
@@ -85,7 +85,7 @@ private:
     bool ending() const { return m_ending && m_ending(); }
 
     Services &m_services;
-    std::unique_ptr<Ui::TForm9> ui;
+    std::unique_ptr<Ui::SplashWindow> ui;
     SplashTimings m_timings;
     StartupWork *m_work = nullptr;
     std::function<void()> m_loadTheme;

@@ -1,6 +1,6 @@
-#include "StartupSteps.h"
+#include "startup/StartupSteps.h"
 
-#include "Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace {
 

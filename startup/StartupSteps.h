@@ -2,7 +2,7 @@
 // progress run-out, table headers, options and plug-ins, then the splash is closed.
 #pragma once
 
-#include "Switches.h"
+#include "startup/Switches.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "StartupWork.h"
+#include "startup/StartupWork.h"
 
-#include "Services.h"
+#include "widgets/Services.h"
 
 namespace startup {
 

@@ -1,4 +1,4 @@
-#include "Switches.h"
+#include "startup/Switches.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "VersionWarning.h"
+#include "startup/VersionWarning.h"
 
-#include "ShortString.h"
+#include "stringlib/ShortString.h"
 
 namespace startup {
 

@@ -1,4 +1,4 @@
-#include "Cp1251.h"
+#include "stringlib/Cp1251.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "FoldedList.h"
+#include "stringlib/FoldedList.h"
 
-#include "lexfold.h"
+#include "stringlib/lexfold.h"
 
 #include <cstring>
 

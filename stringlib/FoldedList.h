@@ -3,7 +3,7 @@
 // name's QString again.
 #pragma once
 
-#include "ShortString.h"
+#include "stringlib/ShortString.h"
 
 #include <QByteArray>
 #include <QStringList>

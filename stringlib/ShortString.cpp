@@ -1,7 +1,7 @@
-#include "ShortString.h"
+#include "stringlib/ShortString.h"
 
-#include "Cp1251.h"
-#include "lexfold.h"
+#include "stringlib/Cp1251.h"
+#include "stringlib/lexfold.h"
 
 #include <cstring>
 

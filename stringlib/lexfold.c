@@ -1,4 +1,4 @@
-#include "lexfold.h"
+#include "stringlib/lexfold.h"
 
 #include <pthread.h>
 #include <string.h>

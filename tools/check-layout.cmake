@@ -1,7 +1,9 @@
 # Checks the include rules of the source folders (docs/LAYOUT.md):
 #   cmake -DSOURCE_DIR=<top> -P tools/check-layout.cmake
-# Each folder may include the headers of the folders listed for it and no others, and
-# base/ and ports/ include no header of Qt's widget or GUI modules.
+# Every quoted include names its header from the top of the tree ("base/Catalogue.h"); only
+# what the build makes (ui_*.h, *.moc) goes by its bare name. A folder may include the
+# headers of the folders listed for it and no others, and base/ and ports/ include no header
+# of Qt's widget or GUI modules.
 # In base/, files and folders are made, renamed and removed only through FolderChange, which
 # tells the name look-ups first.
 
@@ -17,15 +19,6 @@ foreach(window_folder commands views startup extensions appearance about)
 endforeach()
 set(allowed_mainwindow stringlib ports base widgets views)
 set(allowed_app ${layers})
-
-# Which folder every header of the layers lives in.
-foreach(folder ${layers})
-  file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR}/${folder} ${SOURCE_DIR}/${folder}/*.h)
-  foreach(h ${headers})
-    get_filename_component(name ${h} NAME)
-    set(home_${name} ${folder})
-  endforeach()
-endforeach()
 
 set(qt_root "")
 foreach(candidate /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6)
@@ -43,13 +36,21 @@ foreach(folder ${layers})
     file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
     foreach(line ${lines})
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
-        get_filename_component(name ${CMAKE_MATCH_1} NAME)
-        set(home ${home_${name}})
-        if(home AND NOT home STREQUAL folder)
-          list(FIND allowed_${folder} ${home} at)
-          if(at LESS 0)
-            list(APPEND faults "${shown} includes ${name} of ${home}/")
+        # Our headers are named from the top of the tree; only what the build makes
+        # (forms compiled beside their class, moc output) goes by its bare name.
+        set(included ${CMAKE_MATCH_1})
+        if(included MATCHES "^([^/]+)/")
+          set(home ${CMAKE_MATCH_1})
+          if(NOT EXISTS ${SOURCE_DIR}/${included})
+            list(APPEND faults "${shown} includes ${included}, which is not in the tree")
+          elseif(NOT home STREQUAL folder)
+            list(FIND allowed_${folder} ${home} at)
+            if(at LESS 0)
+              list(APPEND faults "${shown} includes ${included} of ${home}/")
+            endif()
           endif()
+        elseif(NOT included MATCHES "^ui_[A-Za-z0-9_]+\\.h$" AND NOT included MATCHES "\\.moc$")
+          list(APPEND faults "${shown} includes \"${included}\" without its folder")
         endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>" AND qt_root AND (folder STREQUAL "base" OR folder STREQUAL "ports"))
         set(header ${CMAKE_MATCH_1})

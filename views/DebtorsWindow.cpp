@@ -1,11 +1,11 @@
-#include "DebtorsWindow.h"
+#include "views/DebtorsWindow.h"
 
-#include "Services.h"
-#include "WindowKit.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 #include "ui_DebtorsWindow.h"
 
-TForm5::TForm5(Services &services, QWidget *parent)
-    : GridWindow(services, parent), ui(std::make_unique<Ui::TForm5>())
+DebtorsWindow::DebtorsWindow(Services &services, QWidget *parent)
+    : GridWindow(services, parent), ui(std::make_unique<Ui::DebtorsWindow>())
 {
     // The size of the skin's background picture.
     ui->setupUi(this);
@@ -18,9 +18,9 @@ TForm5::TForm5(Services &services, QWidget *parent)
     m_grid->addEntry("Istoriya", QStringLiteral("История"), [this] { IstoriyaClick(); });
 }
 
-TForm5::~TForm5() = default;
+DebtorsWindow::~DebtorsWindow() = default;
 
-void TForm5::openCommand()
+void DebtorsWindow::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
     if (m_services.session.debtorRows().isEmpty()) {
@@ -31,7 +31,7 @@ void TForm5::openCommand()
     windowkit::bringToFront(this);
 }
 
-void TForm5::setRows(const QList<DebtorRow> &rows)
+void DebtorsWindow::setRows(const QList<DebtorRow> &rows)
 {
     // The table shows the refresh's rows themselves (shared, not copied into cells).
     m_rows = rows;
@@ -50,7 +50,7 @@ void TForm5::setRows(const QList<DebtorRow> &rows)
     });
 }
 
-void TForm5::ZabratClick()
+void DebtorsWindow::ZabratClick()
 {
     if (!m_grid->takeSelectedDisk())
         return;
@@ -58,12 +58,12 @@ void TForm5::ZabratClick()
     m_grid->hub()->refresh();
 }
 
-void TForm5::PerepisatClick()
+void DebtorsWindow::PerepisatClick()
 {
     m_grid->runOnSelectedDisk(Command::Give);
 }
 
-void TForm5::IstoriyaClick()
+void DebtorsWindow::IstoriyaClick()
 {
     m_grid->runOnSelectedDisk(Command::History);
 }

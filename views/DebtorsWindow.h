@@ -1,20 +1,20 @@
 // "Должники": every disk lent at the moment.
 #pragma once
 
-#include "BaseScan.h"
-#include "GridWindow.h"
+#include "base/BaseScan.h"
+#include "widgets/GridWindow.h"
 
 #include <memory>
 
 namespace Ui {
-class TForm5;
+class DebtorsWindow;
 }
 
-class TForm5 : public GridWindow {
+class DebtorsWindow : public GridWindow {
     Q_OBJECT
 public:
-    TForm5(Services &services, QWidget *parent = nullptr);
-    ~TForm5() override;
+    DebtorsWindow(Services &services, QWidget *parent = nullptr);
+    ~DebtorsWindow() override;
 
     // Menu "&Должники".
     void openCommand();
@@ -27,6 +27,6 @@ public:
     void IstoriyaClick();
 
 private:
-    std::unique_ptr<Ui::TForm5> ui;
+    std::unique_ptr<Ui::DebtorsWindow> ui;
     QList<DebtorRow> m_rows; // what the table shows, as the refresh left it
 };

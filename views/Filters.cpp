@@ -1,8 +1,8 @@
-#include "Filters.h"
+#include "views/Filters.h"
 
-#include "Catalogue.h"
-#include "ReadPool.h"
-#include "ShortString.h"
+#include "base/Catalogue.h"
+#include "base/ReadPool.h"
+#include "stringlib/ShortString.h"
 
 #include <QCollator>
 

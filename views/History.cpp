@@ -1,4 +1,4 @@
-#include "History.h"
+#include "views/History.h"
 
 namespace history {
 

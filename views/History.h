@@ -1,7 +1,7 @@
 // The lines of the history window, worked out from a record without any widget.
 #pragma once
 
-#include "DiskRecord.h"
+#include "base/DiskRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "HistoryWindow.h"
+#include "views/HistoryWindow.h"
 
-#include "History.h"
-#include "Hub.h"
-#include "Services.h"
-#include "WindowKit.h"
+#include "views/History.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 #include "ui_HistoryWindow.h"
 
 #include <QKeyEvent>
@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm4::TForm4(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm4>())
+HistoryWindow::HistoryWindow(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::HistoryWindow>())
 {
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
@@ -23,12 +23,12 @@ TForm4::TForm4(Services &services, QWidget *parent)
     windowkit::escapePresses(this, Button1);
     HistoryImage = ui->HistoryImage;
     History_close = ui->History_close;
-    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &HistoryWindow::Button1Click);
 }
 
-TForm4::~TForm4() = default;
+HistoryWindow::~HistoryWindow() = default;
 
-void TForm4::historyCommand()
+void HistoryWindow::historyCommand()
 {
     m_services.playEventSound(EventSound::Click);
     if (!m_services.session.currentDisk().isEmpty())
@@ -36,7 +36,7 @@ void TForm4::historyCommand()
 }
 
 // Also with no current disk: the window then lists no disk.
-void TForm4::showForCurrentDisk()
+void HistoryWindow::showForCurrentDisk()
 {
     if (!m_hub)
         return;
@@ -47,12 +47,12 @@ void TForm4::showForCurrentDisk()
     windowkit::bringToFront(this);
 }
 
-QString TForm4::caption(const QString &disk)
+QString HistoryWindow::caption(const QString &disk)
 {
     return QStringLiteral("История ") + disk;
 }
 
-void TForm4::rebuild(const QString &disk, const DiskRecord &record)
+void HistoryWindow::rebuild(const QString &disk, const DiskRecord &record)
 {
     // Hidden, only the caption follows: showing builds the list anyway.
     if (isVisible()) {
@@ -63,26 +63,26 @@ void TForm4::rebuild(const QString &disk, const DiskRecord &record)
     }
 }
 
-void TForm4::showEvent(QShowEvent *event)
+void HistoryWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm4::FormShow()
+void HistoryWindow::FormShow()
 {
     // The fade-in is set up here once windows blend.
     buildList(m_hub ? m_services.session.currentDisk() : QString());
 }
 
-void TForm4::buildList(const QString &disk)
+void HistoryWindow::buildList(const QString &disk)
 {
     // No disk reads as a missing record; no file is looked for under an empty name.
     fillList(disk, disk.isEmpty() ? DiskRecord{} : m_services.catalogue.readRecord(disk));
 }
 
-void TForm4::fillList(const QString &disk, const DiskRecord &record)
+void HistoryWindow::fillList(const QString &disk, const DiskRecord &record)
 {
     ListBox1->clear();
     setWindowTitle(caption(disk));
@@ -96,14 +96,14 @@ void TForm4::fillList(const QString &disk, const DiskRecord &record)
     }
 }
 
-void TForm4::Button1Click()
+void HistoryWindow::Button1Click()
 {
     ListBox1->clear();
     m_services.playEventSound(EventSound::Ok);
     hide();
 }
 
-void TForm4::keyPressEvent(QKeyEvent *event)
+void HistoryWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter presses the default button, as in a dialog.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -1,14 +1,14 @@
 // "История <disk>": the whole record of the current disk as lines.
 #pragma once
 
-#include "DiskRecord.h"
+#include "base/DiskRecord.h"
 
 #include <QWidget>
 
 #include <memory>
 
 namespace Ui {
-class TForm4;
+class HistoryWindow;
 }
 struct Services;
 class Hub;
@@ -16,11 +16,11 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-class TForm4 : public QWidget {
+class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm4(Services &services, QWidget *parent = nullptr);
-    ~TForm4() override;
+    HistoryWindow(Services &services, QWidget *parent = nullptr);
+    ~HistoryWindow() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "&История": Click sound; with a current disk, show the window.
@@ -46,7 +46,7 @@ private:
 
     Services &m_services;
     Hub *m_hub = nullptr;
-    std::unique_ptr<Ui::TForm4> ui;
+    std::unique_ptr<Ui::HistoryWindow> ui;
     QListWidget *ListBox1 = nullptr;
     QPushButton *Button1 = nullptr;
     QLabel *HistoryImage = nullptr;

@@ -1,8 +1,8 @@
-#include "InformationWindow.h"
+#include "views/InformationWindow.h"
 
-#include "Hub.h"
-#include "Services.h"
-#include "WindowKit.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 #include "ui_InformationWindow.h"
 
 #include <QKeyEvent>
@@ -16,8 +16,8 @@ namespace {
 const QString kCaptionPrefix = QStringLiteral("Иформация о ");
 }
 
-TForm11::TForm11(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm11>())
+InformationWindow::InformationWindow(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::InformationWindow>())
 {
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
@@ -29,40 +29,40 @@ TForm11::TForm11(Services &services, QWidget *parent)
     ExtImage = ui->ExtImage;
     info_save = ui->info_save;
     info_cancel = ui->info_cancel;
-    connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &InformationWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &InformationWindow::Button2Click);
 }
 
-TForm11::~TForm11() = default;
+InformationWindow::~InformationWindow() = default;
 
-void TForm11::informationCommand()
+void InformationWindow::informationCommand()
 {
     m_services.playEventSound(EventSound::Click);
     showForCurrentDisk();
 }
 
-void TForm11::showForCurrentDisk()
+void InformationWindow::showForCurrentDisk()
 {
     // No current disk is needed: the window then belongs to the name "".
     load(m_hub ? m_services.session.currentDisk() : QString());
     windowkit::bringToFront(this);
 }
 
-void TForm11::selectionChanged(const QString &disk)
+void InformationWindow::selectionChanged(const QString &disk)
 {
     FormShow();
     if (isVisible())
         load(disk);
 }
 
-void TForm11::load(const QString &disk)
+void InformationWindow::load(const QString &disk)
 {
     Listbox1->clear();
     Listbox1->setPlainText(m_services.catalogue.readInformation(disk));
     setWindowTitle(kCaptionPrefix + disk);
 }
 
-QString TForm11::text() const
+QString InformationWindow::text() const
 {
     // toPlainText() would turn no-break spaces into spaces; the file keeps what was typed.
     QString raw = Listbox1->document()->toRawText();
@@ -73,19 +73,19 @@ QString TForm11::text() const
     return raw;
 }
 
-void TForm11::showEvent(QShowEvent *event)
+void InformationWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm11::FormShow()
+void InformationWindow::FormShow()
 {
     // The fade-in starts here once windows blend.
 }
 
-void TForm11::Button1Click()
+void InformationWindow::Button1Click()
 {
     const QString disk = m_hub ? m_services.session.currentDisk() : QString();
     const CatalogueSession::Outcome saved = m_services.session.saveInformation(disk, text());
@@ -97,14 +97,14 @@ void TForm11::Button1Click()
     hide();
 }
 
-void TForm11::Button2Click()
+void InformationWindow::Button2Click()
 {
     Listbox1->clear();
     m_services.playEventSound(EventSound::Cancel);
     close();
 }
 
-void TForm11::keyPressEvent(QKeyEvent *event)
+void InformationWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter outside the edit area presses the focused button, or else the default one.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

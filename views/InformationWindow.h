@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui {
-class TForm11;
+class InformationWindow;
 }
 struct Services;
 class Hub;
@@ -14,11 +14,11 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class TForm11 : public QWidget {
+class InformationWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm11(Services &services, QWidget *parent = nullptr);
-    ~TForm11() override;
+    InformationWindow(Services &services, QWidget *parent = nullptr);
+    ~InformationWindow() override;
     void setHub(Hub *hub) { m_hub = hub; }
 
     // Menu "И&нформация", popup "Информация", double click: Click sound, load, show.
@@ -46,7 +46,7 @@ private:
 
     Services &m_services;
     Hub *m_hub = nullptr;
-    std::unique_ptr<Ui::TForm11> ui;
+    std::unique_ptr<Ui::InformationWindow> ui;
     QPlainTextEdit *Listbox1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;

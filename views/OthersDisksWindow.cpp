@@ -1,12 +1,12 @@
-#include "OthersDisksWindow.h"
+#include "views/OthersDisksWindow.h"
 
-#include "GridModel.h"
-#include "Services.h"
-#include "WindowKit.h"
+#include "widgets/GridModel.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 #include "ui_OthersDisksWindow.h"
 
-TForm6::TForm6(Services &services, QWidget *parent)
-    : GridWindow(services, parent), ui(std::make_unique<Ui::TForm6>())
+OthersDisksWindow::OthersDisksWindow(Services &services, QWidget *parent)
+    : GridWindow(services, parent), ui(std::make_unique<Ui::OthersDisksWindow>())
 {
     // The size of the skin's background picture.
     ui->setupUi(this);
@@ -20,9 +20,9 @@ TForm6::TForm6(Services &services, QWidget *parent)
     m_grid->addEntry("Vernut", QStringLiteral("Вернуть"), [this] { VernutClick(); });
 }
 
-TForm6::~TForm6() = default;
+OthersDisksWindow::~OthersDisksWindow() = default;
 
-void TForm6::openCommand()
+void OthersDisksWindow::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
     if (m_grid->model()->cell(0, 0).isEmpty()) {
@@ -33,7 +33,7 @@ void TForm6::openCommand()
     windowkit::bringToFront(this);
 }
 
-void TForm6::setRows(const QList<OthersRow> &rows)
+void OthersDisksWindow::setRows(const QList<OthersRow> &rows)
 {
     // The table shows the refresh's rows themselves (shared, not copied into cells).
     m_rows = rows;
@@ -56,17 +56,17 @@ void TForm6::setRows(const QList<OthersRow> &rows)
     });
 }
 
-void TForm6::ZabratClick()
+void OthersDisksWindow::ZabratClick()
 {
     m_grid->runOnSelectedDisk(Command::TakeBack);
 }
 
-void TForm6::OtdatClick()
+void OthersDisksWindow::OtdatClick()
 {
     m_grid->runOnSelectedDisk(Command::Give);
 }
 
-QString TForm6::hiddenByFilterText(const QString &disk)
+QString OthersDisksWindow::hiddenByFilterText(const QString &disk)
 {
     return QStringLiteral("Диск «%1» скрыт фильтром списка дисков, поэтому он не возвращён "
                           "и ничего не изменено.\nОчистите фильтры (меню «Фильтры», «Очистить») "
@@ -74,7 +74,7 @@ QString TForm6::hiddenByFilterText(const QString &disk)
         .arg(disk);
 }
 
-void TForm6::VernutClick()
+void OthersDisksWindow::VernutClick()
 {
     Hub *hub = m_grid->hub();
     const QString previous = m_services.session.currentDisk();

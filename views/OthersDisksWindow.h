@@ -1,20 +1,20 @@
 // "Чужие диски": disks borrowed from other people.
 #pragma once
 
-#include "BaseScan.h"
-#include "GridWindow.h"
+#include "base/BaseScan.h"
+#include "widgets/GridWindow.h"
 
 #include <memory>
 
 namespace Ui {
-class TForm6;
+class OthersDisksWindow;
 }
 
-class TForm6 : public GridWindow {
+class OthersDisksWindow : public GridWindow {
     Q_OBJECT
 public:
-    TForm6(Services &services, QWidget *parent = nullptr);
-    ~TForm6() override;
+    OthersDisksWindow(Services &services, QWidget *parent = nullptr);
+    ~OthersDisksWindow() override;
 
     // Menu "&Чужие диски".
     void openCommand();
@@ -30,6 +30,6 @@ public:
     static QString hiddenByFilterText(const QString &disk);
 
 private:
-    std::unique_ptr<Ui::TForm6> ui;
+    std::unique_ptr<Ui::OthersDisksWindow> ui;
     QList<OthersRow> m_rows; // what the table shows, as the refresh left it
 };

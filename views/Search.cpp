@@ -1,8 +1,8 @@
-#include "Search.h"
+#include "views/Search.h"
 
-#include "Catalogue.h"
-#include "ReadPool.h"
-#include "lexfold.h"
+#include "base/Catalogue.h"
+#include "base/ReadPool.h"
+#include "stringlib/lexfold.h"
 
 #include <algorithm>
 #include <vector>

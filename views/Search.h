@@ -2,9 +2,9 @@
 // each mode, the match test and the progress bar's range. No widget in here.
 #pragma once
 
-#include "BaseScan.h"
-#include "FoldedList.h"
-#include "ShortString.h"
+#include "base/BaseScan.h"
+#include "stringlib/FoldedList.h"
+#include "stringlib/ShortString.h"
 
 #include <QList>
 #include <QString>

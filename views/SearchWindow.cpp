@@ -1,10 +1,10 @@
-#include "SearchWindow.h"
+#include "views/SearchWindow.h"
 
-#include "GridModel.h"
-#include "GridWindow.h"
-#include "Hub.h"
-#include "Services.h"
-#include "WindowKit.h"
+#include "widgets/GridModel.h"
+#include "widgets/GridWindow.h"
+#include "widgets/Hub.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 #include "ui_SearchWindow.h"
 
 #include <QAction>
@@ -38,8 +38,8 @@ constexpr qint64 kEventsMs = 5;
 
 } // namespace
 
-TForm10::TForm10(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::TForm10>())
+SearchWindow::SearchWindow(Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::SearchWindow>())
 {
     // The size of the skin's background picture.
     ui->setupUi(this);
@@ -72,8 +72,8 @@ TForm10::TForm10(Services &services, QWidget *parent)
     Button1 = ui->Button1;
     Button2 = ui->Button2;
     windowkit::escapePresses(this, Button2);
-    connect(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm10::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &SearchWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &SearchWindow::Button2Click);
     FindImage = ui->FindImage;
     FindOnImageImage = ui->FindOnImageImage;
     find_find = ui->find_find;
@@ -89,21 +89,21 @@ TForm10::TForm10(Services &services, QWidget *parent)
     m_grid->addEntry("Informaciya", QStringLiteral("Информация"), [this] { InformaciyaClick(); });
 }
 
-TForm10::~TForm10() = default;
+SearchWindow::~SearchWindow() = default;
 
-void TForm10::setHub(Hub *hub)
+void SearchWindow::setHub(Hub *hub)
 {
     m_hub = hub;
     m_grid->setHub(hub);
 }
 
-void TForm10::openCommand()
+void SearchWindow::openCommand()
 {
     m_services.playEventSound(EventSound::Click);
     windowkit::bringToFront(this);
 }
 
-Mode TForm10::mode() const
+Mode SearchWindow::mode() const
 {
     for (int i = 0; i < 4; ++i) {
         if (RadioButton[i]->isChecked())
@@ -112,12 +112,12 @@ Mode TForm10::mode() const
     return Mode::None;
 }
 
-int TForm10::progressMaximum() const
+int SearchWindow::progressMaximum() const
 {
     return ProgressBar1->maximum();
 }
 
-void TForm10::modeChosen(Mode mode)
+void SearchWindow::modeChosen(Mode mode)
 {
     Label1->setText(search::queryCaption(mode));
     const QString file = search::listFile(mode);
@@ -136,14 +136,14 @@ void TForm10::modeChosen(Mode mode)
     ComboBox1->setEnabled(true);
 }
 
-void TForm10::Button1Click()
+void SearchWindow::Button1Click()
 {
     // Events go through while a search runs: a second press waits for the first to end.
     if (m_searching || !m_hub)
         return;
     m_searching = true;
     m_stop = false;
-    QPointer<TForm10> self(this);
+    QPointer<SearchWindow> self(this);
 
     m_services.playEventSound(EventSound::Ok);
     m_hub->refresh();
@@ -245,47 +245,47 @@ void TForm10::Button1Click()
     update();
 }
 
-void TForm10::Button2Click()
+void SearchWindow::Button2Click()
 {
     m_services.playEventSound(EventSound::Cancel);
     hide();
 }
 
-void TForm10::ZabratClick()
+void SearchWindow::ZabratClick()
 {
     m_grid->runOnSelectedDisk(Command::TakeBack);
 }
 
-void TForm10::OtdatClick()
+void SearchWindow::OtdatClick()
 {
     m_grid->runOnSelectedDisk(Command::Give);
 }
 
-void TForm10::InformaciyaClick()
+void SearchWindow::InformaciyaClick()
 {
     m_grid->runOnSelectedDisk(Command::Information);
 }
 
-void TForm10::showEvent(QShowEvent *event)
+void SearchWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TForm10::hideEvent(QHideEvent *event)
+void SearchWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         m_stop = true; // a running search ends at its next step
 }
 
-void TForm10::FormShow()
+void SearchWindow::FormShow()
 {
     // The fade-in starts here once windows blend.
 }
 
-void TForm10::keyPressEvent(QKeyEvent *event)
+void SearchWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter presses the focused button, or else "Поиск", as in a dialog.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -1,14 +1,14 @@
 // "Поиск": finds disks by name, type, debtor or information.
 #pragma once
 
-#include "Search.h"
+#include "views/Search.h"
 
 #include <QWidget>
 
 #include <memory>
 
 namespace Ui {
-class TForm10;
+class SearchWindow;
 }
 struct Services;
 class GridPopup;
@@ -23,11 +23,11 @@ class QRadioButton;
 class QStringListModel;
 class QTableView;
 
-class TForm10 : public QWidget {
+class SearchWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm10(Services &services, QWidget *parent = nullptr);
-    ~TForm10() override;
+    SearchWindow(Services &services, QWidget *parent = nullptr);
+    ~SearchWindow() override;
     void setHub(Hub *hub);
 
     // Menu "&Поиск".
@@ -80,5 +80,5 @@ private:
     QLabel *find_find = nullptr;
     QLabel *find_close = nullptr;
     std::unique_ptr<GridPopup> m_grid; // the results and their popup menu
-    std::unique_ptr<Ui::TForm10> ui;
+    std::unique_ptr<Ui::SearchWindow> ui;
 };

@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "widgets/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

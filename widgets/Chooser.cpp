@@ -1,4 +1,4 @@
-#include "Chooser.h"
+#include "widgets/Chooser.h"
 
 #include <QComboBox>
 #include <QStringListModel>

@@ -1,4 +1,4 @@
-#include "EnterAsTab.h"
+#include "widgets/EnterAsTab.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

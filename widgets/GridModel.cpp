@@ -1,4 +1,4 @@
-#include "GridModel.h"
+#include "widgets/GridModel.h"
 
 #include <QCursor>
 #include <QMenu>

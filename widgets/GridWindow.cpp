@@ -1,8 +1,8 @@
-#include "GridWindow.h"
+#include "widgets/GridWindow.h"
 
-#include "GridModel.h"
-#include "Services.h"
-#include "WindowKit.h"
+#include "widgets/GridModel.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // window around such a table ("Должники", "Чужие диски") with its close button.
 #pragma once
 
-#include "Hub.h"
+#include "widgets/Hub.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,6 +1,6 @@
-#include "Handbook.h"
+#include "widgets/Handbook.h"
 
-#include "Services.h"
+#include "widgets/Services.h"
 
 #include <QCoreApplication>
 #include <QDir>

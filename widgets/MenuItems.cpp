@@ -1,4 +1,4 @@
-#include "MenuItems.h"
+#include "widgets/MenuItems.h"
 
 #include <QAbstractListModel>
 #include <QAction>

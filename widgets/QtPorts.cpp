@@ -1,4 +1,4 @@
-#include "QtPorts.h"
+#include "widgets/QtPorts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 // The ports as the running program has them.
 #pragma once
 
-#include "Clock.h"
-#include "Launcher.h"
-#include "Prompts.h"
-#include "Sounds.h"
+#include "ports/Clock.h"
+#include "ports/Launcher.h"
+#include "ports/Prompts.h"
+#include "ports/Sounds.h"
 
 class QWidget;
 

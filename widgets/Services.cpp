@@ -1,7 +1,7 @@
-#include "Services.h"
+#include "widgets/Services.h"
 
-#include "Cp1251.h"
-#include "DiskName.h"
+#include "stringlib/Cp1251.h"
+#include "base/DiskName.h"
 
 bool Services::checkEncodable(const QString &text)
 {

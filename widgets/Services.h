@@ -1,14 +1,14 @@
 // The ports and the session, handed to every window by the program entry.
 #pragma once
 
-#include "Catalogue.h"
-#include "Clock.h"
-#include "Launcher.h"
-#include "PackageFolders.h"
-#include "Prompts.h"
-#include "CatalogueSession.h"
-#include "Sounds.h"
-#include "Status.h"
+#include "base/Catalogue.h"
+#include "ports/Clock.h"
+#include "ports/Launcher.h"
+#include "base/PackageFolders.h"
+#include "ports/Prompts.h"
+#include "base/CatalogueSession.h"
+#include "ports/Sounds.h"
+#include "base/Status.h"
 
 struct Services {
     Catalogue &catalogue;

@@ -1,4 +1,4 @@
-#include "SkinImage.h"
+#include "widgets/SkinImage.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "WindowKit.h"
+#include "widgets/WindowKit.h"
 
 #include <QAbstractButton>
 #include <QAction>

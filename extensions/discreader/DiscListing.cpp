@@ -1,4 +1,4 @@
-#include "DiscListing.h"
+#include "extensions/discreader/DiscListing.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DiscReadWindows.h"
+#include "extensions/discreader/DiscReadWindows.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

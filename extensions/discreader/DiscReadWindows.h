@@ -1,8 +1,8 @@
 // The plug-in's two small windows: which disc to read, and how far the reading has got.
 #pragma once
 
-#include "DiscListing.h"
-#include "OpticalDrives.h"
+#include "extensions/discreader/DiscListing.h"
+#include "extensions/discreader/OpticalDrives.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "ListingBlock.h"
+#include "extensions/discreader/ListingBlock.h"
 
-#include "Catalogue.h"
-#include "Cp1251.h"
-#include "Status.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "stringlib/Cp1251.h"
+#include "base/Status.h"
+#include "base/TextFile.h"
 
 #include <QFileInfo>
 

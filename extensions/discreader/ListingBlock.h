@@ -2,7 +2,7 @@
 // later reading replaces only the block.
 #pragma once
 
-#include "DiscListing.h"
+#include "extensions/discreader/DiscListing.h"
 
 #include <QByteArray>
 #include <QDateTime>

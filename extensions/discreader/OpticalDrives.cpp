@@ -1,4 +1,4 @@
-#include "OpticalDrives.h"
+#include "extensions/discreader/OpticalDrives.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

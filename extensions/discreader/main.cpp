@@ -2,12 +2,12 @@
 // its listing into the information file of a disk of the catalogue in the working folder.
 // Started by the program with its own arguments followed by the current disk's name, type
 // and debtor; "--" before them keeps a name that begins with "-" a name.
-#include "Catalogue.h"
-#include "DiscListing.h"
-#include "DiscReadWindows.h"
-#include "DiskName.h"
-#include "ListingBlock.h"
-#include "OpticalDrives.h"
+#include "base/Catalogue.h"
+#include "extensions/discreader/DiscListing.h"
+#include "extensions/discreader/DiscReadWindows.h"
+#include "base/DiskName.h"
+#include "extensions/discreader/ListingBlock.h"
+#include "extensions/discreader/OpticalDrives.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -1,8 +1,8 @@
-#include "CatalogueExport.h"
+#include "extensions/export/CatalogueExport.h"
 
-#include "Catalogue.h"
-#include "DiskName.h"
-#include "ShortDate.h"
+#include "base/Catalogue.h"
+#include "base/DiskName.h"
+#include "base/ShortDate.h"
 
 #include <QDir>
 #include <QFile>

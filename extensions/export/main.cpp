@@ -6,9 +6,9 @@
 //   kelvaro-export --disk name [type debtor]   the named disk only
 //   --output DIR   where the report goes (default: the documents folder, "Kelvaro")
 //   --no-open      do not open the page
-#include "Catalogue.h"
-#include "CatalogueExport.h"
-#include "Options.h"
+#include "base/Catalogue.h"
+#include "extensions/export/CatalogueExport.h"
+#include "base/Options.h"
 
 #include <QCoreApplication>
 #include <QDir>

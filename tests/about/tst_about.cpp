@@ -1,16 +1,16 @@
 // "О программе" and the debug window: texts and places, the version text, the sounds, links.
-#include "ServicesKit.h"
-#include "AboutWindow.h"
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "RecordingPorts.h"
-#include "Services.h"
-#include "ShortString.h"
+#include "tests/support/ServicesKit.h"
+#include "about/AboutWindow.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/RecordingPorts.h"
+#include "widgets/Services.h"
+#include "stringlib/ShortString.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include "ProgramFontMain.h"
+#include "tests/support/ProgramFontMain.h"
 
 #include <QtTest>
 
@@ -20,7 +20,7 @@ namespace {
 
 struct AboutKit : ServicesKit {
     QString version = u"1.4"_s;
-    TForm13 form{services, [this] { return version; }};
+    AboutWindow form{services, [this] { return version; }};
 
     QLabel *label(const QString &name) { return form.findChild<QLabel *>(name); }
 };
@@ -58,9 +58,9 @@ private Q_SLOTS:
         QTest::newRow("programming") << u"Label2"_s << QPoint(371, 152) << u"Программирование: Kelvaro"_s << 13;
         QTest::newRow("design") << u"Label3"_s << QPoint(371, 176) << u"Дизайн: Kelvaro"_s << 13;
         QTest::newRow("write") << u"Label4"_s << QPoint(372, 200) << u"По всем вопросам пишите на мой e-mail:"_s << 13;
-        QTest::newRow("e-mail") << u"Label5"_s << QPoint(373, 232) << TForm13::emailAddress() << 0;
+        QTest::newRow("e-mail") << u"Label5"_s << QPoint(373, 232) << AboutWindow::emailAddress() << 0;
         QTest::newRow("visit") << u"Label6"_s << QPoint(374, 246) << u"А так же заходите на наш сайт:"_s << 0;
-        QTest::newRow("site") << u"Label7"_s << QPoint(373, 260) << TForm13::siteAddress() << 0;
+        QTest::newRow("site") << u"Label7"_s << QPoint(373, 260) << AboutWindow::siteAddress() << 0;
         QTest::newRow("date") << u"Label8"_s << QPoint(465, 282) << u"13 октября 2003 г."_s << 0;
         QTest::newRow("version") << u"Label9"_s << QPoint(265, 64)
                                  << u"Версия ядра :\n2.9.3\nВерсия Lexfold:\n1.4"_s << 0;
@@ -88,9 +88,9 @@ private Q_SLOTS:
 
     void addresses()
     {
-        QVERIFY(TForm13::emailAddress().contains(u'@'));
-        QVERIFY(TForm13::siteAddress().endsWith(u'/'));
-        QVERIFY(QUrl(TForm13::siteAddress()).isValid());
+        QVERIFY(AboutWindow::emailAddress().contains(u'@'));
+        QVERIFY(AboutWindow::siteAddress().endsWith(u'/'));
+        QVERIFY(QUrl(AboutWindow::siteAddress()).isValid());
     }
 
     void versionFromTheLibrary()
@@ -106,9 +106,9 @@ private Q_SLOTS:
         QVERIFY(k.label(u"Label9"_s)->text().endsWith(u"\n12.07"_s));
 
         ServicesKit other;
-        TForm13 real(other.services);
+        AboutWindow real(other.services);
         real.show();
-        QCOMPARE(real.findChild<QLabel *>(u"Label9"_s)->text(), TForm13::versionText(lexfold::version()));
+        QCOMPARE(real.findChild<QLabel *>(u"Label9"_s)->text(), AboutWindow::versionText(lexfold::version()));
     }
 
     void creditsAtEveryShowOkAtClose()
@@ -125,8 +125,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QUrl>("url");
-        QTest::newRow("e-mail") << u"Label5"_s << QUrl(u"mailto:"_s + TForm13::emailAddress());
-        QTest::newRow("site") << u"Label7"_s << QUrl(TForm13::siteAddress());
+        QTest::newRow("e-mail") << u"Label5"_s << QUrl(u"mailto:"_s + AboutWindow::emailAddress());
+        QTest::newRow("site") << u"Label7"_s << QUrl(AboutWindow::siteAddress());
     }
     void links()
     {
@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void debugWindow()
     {
-        TForm15 debug;
+        DebugWindow debug;
         QCOMPARE(debug.objectName(), u"Form15"_s);
         QCOMPARE(debug.windowTitle(), u"Debug"_s);
         QCOMPARE(debug.size(), QSize(411, 274));

@@ -1,7 +1,7 @@
 // Pictures for skin tests: a JPEG drawn here, a GIF as bytes (Qt writes no GIF).
 #pragma once
 
-#include "Fixture.h"
+#include "tests/support/Fixture.h"
 
 #include <QBuffer>
 #include <QByteArray>

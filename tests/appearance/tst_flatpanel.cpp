@@ -1,8 +1,8 @@
 // The flat tool panel: where it stands, when the pointer brings it out and takes it back,
 // the slide on its timer, and mouse moves during a slide.
-#include "FlatPanel.h"
-#include "Options.h"
-#include "ProgramFontMain.h"
+#include "appearance/FlatPanel.h"
+#include "base/Options.h"
+#include "tests/support/ProgramFontMain.h"
 
 #include <QLabel>
 #include <QListView>

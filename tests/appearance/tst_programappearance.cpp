@@ -1,10 +1,10 @@
 // The appearance of the whole program: which windows fade in and how, the transparency
 // window's accept targets, and the start-up skin scan.
-#include "FadeIn.h"
-#include "ProgramFontMain.h"
-#include "ProgramHarness.h"
-#include "SkinTestKit.h"
-#include "Skins.h"
+#include "appearance/FadeIn.h"
+#include "tests/support/ProgramFontMain.h"
+#include "tests/support/ProgramHarness.h"
+#include "tests/appearance/SkinTestKit.h"
+#include "appearance/Skins.h"
 
 #include <QComboBox>
 #include <QAbstractScrollArea>
@@ -31,10 +31,10 @@ private Q_SLOTS:
             int tick;
             bool fromCreation;
         };
-        const Row rows[] = {{p.form2, 10, false}, {p.form3, 10, false}, {p.form4, 10, false},
-                            {p.form5, 10, false}, {p.form6, 10, false}, {p.form7, 10, false},
-                            {p.form10, 20, false}, {p.form11, 20, false}, {p.form12, 20, true},
-                            {p.form13, 10, true}};
+        const Row rows[] = {{p.addOwnDialog, 10, false}, {p.giveDialog, 10, false}, {p.historyWindow, 10, false},
+                            {p.debtorsWindow, 10, false}, {p.othersWindow, 10, false}, {p.addOthersDialog, 10, false},
+                            {p.searchWindow, 20, false}, {p.informationWindow, 20, false}, {p.skinsWindow, 20, true},
+                            {p.aboutWindow, 10, true}};
         for (const Row &r : rows) {
             FadeIn *fade = FadeIn::of(r.window);
             QVERIFY2(fade, qPrintable(r.window->objectName()));
@@ -42,8 +42,8 @@ private Q_SLOTS:
             QCOMPARE(fade->timer()->isActive(), r.fromCreation);
         }
         // The transparency, edit and debug windows never fade in.
-        for (QWidget *w : {static_cast<QWidget *>(p.form8), static_cast<QWidget *>(p.form14),
-                           static_cast<QWidget *>(p.form15)})
+        for (QWidget *w : {static_cast<QWidget *>(p.transparencyWindow), static_cast<QWidget *>(p.editWindow),
+                           static_cast<QWidget *>(p.debugWindow)})
             QVERIFY(!FadeIn::of(w));
     }
 
@@ -66,9 +66,9 @@ private Q_SLOTS:
         p.settings.setTransparency(transparency);
         p.settings.setEffects(true);
         QStringList seen;
-        for (QWidget *w : {static_cast<QWidget *>(p.form2), static_cast<QWidget *>(p.form5),
-                           static_cast<QWidget *>(p.form10), static_cast<QWidget *>(p.form12),
-                           static_cast<QWidget *>(p.form13)}) {
+        for (QWidget *w : {static_cast<QWidget *>(p.addOwnDialog), static_cast<QWidget *>(p.debtorsWindow),
+                           static_cast<QWidget *>(p.searchWindow), static_cast<QWidget *>(p.skinsWindow),
+                           static_cast<QWidget *>(p.aboutWindow)}) {
             FadeIn *fade = FadeIn::of(w);
             fade->timer()->stop();
             w->show();
@@ -92,15 +92,15 @@ private Q_SLOTS:
         p.settings.setEffects(true);
         p.settings.setLevel(220);
         p.settings.setSpeed(15);
-        p.form13->show();
-        FadeIn *fade = FadeIn::of(p.form13);
+        p.aboutWindow->show();
+        FadeIn *fade = FadeIn::of(p.aboutWindow);
         int ticks = 0;
         while (fade->timer()->isActive() && ticks < 100) {
             fade->Timer1Timer();
             ++ticks;
         }
         QCOMPARE(ticks, 14);
-        QVERIFY(qAbs(p.form13->windowOpacity() - 220 / 255.0) < 0.005);
+        QVERIFY(qAbs(p.aboutWindow->windowOpacity() - 220 / 255.0) < 0.005);
         QCOMPARE(h.sounds.played, QList<int>{EventSound::Credits});
     }
 
@@ -162,14 +162,14 @@ private Q_SLOTS:
         h.start();
         Program &p = *h.program;
         p.settings.setTransparency(true);
-        p.form8->show();
-        p.form8->findChild<QSlider *>(u"TrackBar1"_s)->setValue(123);
-        p.form8->Button1Click();
-        for (QWidget *w : {static_cast<QWidget *>(p.form2), static_cast<QWidget *>(p.form3),
-                           static_cast<QWidget *>(p.form4), static_cast<QWidget *>(p.form5),
-                           static_cast<QWidget *>(p.form6)})
+        p.transparencyWindow->show();
+        p.transparencyWindow->findChild<QSlider *>(u"TrackBar1"_s)->setValue(123);
+        p.transparencyWindow->Button1Click();
+        for (QWidget *w : {static_cast<QWidget *>(p.addOwnDialog), static_cast<QWidget *>(p.giveDialog),
+                           static_cast<QWidget *>(p.historyWindow), static_cast<QWidget *>(p.debtorsWindow),
+                           static_cast<QWidget *>(p.othersWindow)})
             QCOMPARE(FadeIn::of(w)->alpha(), 123);
-        QCOMPARE(FadeIn::of(p.form7)->alpha(), 255);
+        QCOMPARE(FadeIn::of(p.addOthersDialog)->alpha(), 255);
     }
 
     void startupScan_data()
@@ -200,7 +200,7 @@ private Q_SLOTS:
         if (!skinCfg.isEmpty())
             h.fixture.writeBytes(u"Skin.cfg"_s, skinCfg);
         h.start();
-        QCOMPARE(h.program->form12->skins(), listed);
+        QCOMPARE(h.program->skinsWindow->skins(), listed);
         QCOMPARE(h.action("N27")->isVisible(), menuShown);
         auto *image = h.main().findChild<QLabel *>(u"MainImage"_s);
         const QString state = !image->pixmap().isNull() ? u"picture"_s : image->isHidden() ? u"hidden"_s : u"empty"_s;
@@ -218,7 +218,7 @@ private Q_SLOTS:
         h.fixture.writeBytes(u"Skins/Аква/Main.jpg"_s, skinkit::jpeg(8, 6, Qt::blue));
         h.fixture.writeBytes(u"Skin.cfg"_s, "\xce\xf1\xe5\xed\xfc\r\n"_ba); // Осень
         h.start();
-        QCOMPARE(h.program->form12->skins(), (QStringList{u"Аква"_s, u"Осень"_s}));
+        QCOMPARE(h.program->skinsWindow->skins(), (QStringList{u"Аква"_s, u"Осень"_s}));
         QVERIFY(h.action("N27")->isVisible());
         auto *image = h.main().findChild<QLabel *>(u"MainImage"_s);
         QVERIFY(!image->pixmap().isNull());
@@ -235,13 +235,13 @@ private Q_SLOTS:
         h.fixture.writeBytes(u"Skins/Аква/Main.jpg"_s, skinkit::jpeg());
         h.fixture.writeBytes(u"Skin.cfg"_s, "\xc0\xea\xe2\xe0\r\n"_ba);
         h.start();
-        h.program->form12->setSkins({});
+        h.program->skinsWindow->setSkins({});
         h.action("N27")->setVisible(true);
         auto *image = h.main().findChild<QLabel *>(u"MainImage"_s);
         image->clear();
         image->show();
         h.program->startupSkinScan(true); // what "-noskins" asks
-        QVERIFY(h.program->form12->skins().isEmpty());
+        QVERIFY(h.program->skinsWindow->skins().isEmpty());
         QVERIFY(!h.action("N27")->isVisible());
         QVERIFY(image->pixmap().isNull());
         QVERIFY(!image->isHidden());
@@ -278,7 +278,7 @@ private Q_SLOTS:
             QVERIFY2(siblings.indexOf(place) > siblings.indexOf(button), qPrintable(p.control));
         }
         // Deactivating leaves every place hidden and every button at 25.
-        h.program->form12->Button3Click();
+        h.program->skinsWindow->Button3Click();
         for (const skins::Picture &p : skins::pictures()) {
             QWidget *window = nullptr;
             for (QWidget *w : windows)
@@ -338,7 +338,7 @@ private Q_SLOTS:
         h.fixture.writeBytes(u"Skins/Один/give_ok.gif"_s, skinkit::gif());
         h.fixture.writeLines(u"Skin.cfg"_s, {u"Один"_s});
         h.start();
-        TForm3 *give = h.program->form3;
+        GiveDialog *give = h.program->giveDialog;
         QVERIFY(!give->findChild<QLabel *>(u"give_ok"_s)->isHidden());
         QVERIFY(give->findChild<QLabel *>(u"give_cancel"_s)->isHidden());
         QCOMPARE(give->findChild<QPushButton *>(u"Button1"_s)->height(), 0);
@@ -395,26 +395,26 @@ private Q_SLOTS:
         ProgramHarness h;
         h.start();
         Program &p = *h.program;
-        auto *panel = p.form1->findChild<QWidget *>(u"Panel1"_s);
+        auto *panel = p.mainWindow->findChild<QWidget *>(u"Panel1"_s);
         QVERIFY(panel);
         QCOMPARE(panel->geometry(), QRect(-3, 24, 27, 185));
         QVERIFY(panel->isHidden());
         QCOMPARE(panel->findChild<QToolButton *>(u"SpeedButton1"_s)->toolTip(), u"Доавить диск"_s);
         // Above the lists and panels it slides over.
         const QObjectList siblings = panel->parentWidget()->children();
-        QVERIFY(siblings.indexOf(panel) > siblings.indexOf(p.form1->findChild<QWidget *>(u"GroupBox1"_s)));
+        QVERIFY(siblings.indexOf(panel) > siblings.indexOf(p.mainWindow->findChild<QWidget *>(u"GroupBox1"_s)));
 
         p.options.apply("UseFlatPanel=True\r\nAnimateFlatPanel=False\r\n", QString(), {});
         QVERIFY(panel->isHidden()); // not asked to show at start
-        auto *client = p.form1->findChild<QWidget *>(u"ClientArea"_s);
-        auto *image = p.form1->findChild<QWidget *>(u"MainImage"_s);
+        auto *client = p.mainWindow->findChild<QWidget *>(u"ClientArea"_s);
+        auto *image = p.mainWindow->findChild<QWidget *>(u"MainImage"_s);
         QWidget *over = image->isHidden() ? client : image;
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 100), over->mapToGlobal(QPointF(2, 100)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(over, &move);
         QVERIFY(!panel->isHidden());
         QCOMPARE(panel->x(), -3);
-        auto *list = p.form1->findChild<QAbstractScrollArea *>(u"DiskBox"_s);
+        auto *list = p.mainWindow->findChild<QAbstractScrollArea *>(u"DiskBox"_s);
         QMouseEvent overList(QEvent::MouseMove, QPointF(40, 40), list->viewport()->mapToGlobal(QPointF(40, 40)),
                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &overList);
@@ -434,9 +434,9 @@ private Q_SLOTS:
         QVERIFY(h.main().selectInList(u"Альбом"_s));
         auto *panel = h.main().findChild<QWidget *>(u"Panel1"_s);
         panel->findChild<QToolButton *>(u"SpeedButton6"_s)->click();
-        QVERIFY(h.program->form4->isVisible()); // history
+        QVERIFY(h.program->historyWindow->isVisible()); // history
         panel->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
-        QVERIFY(h.program->form2->isVisible()); // add own disk
+        QVERIFY(h.program->addOwnDialog->isVisible()); // add own disk
     }
 };
 

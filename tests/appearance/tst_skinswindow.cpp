@@ -1,11 +1,11 @@
 // "Скины": the list, "Активировать", "Деактивировать", the hidden "Обновить", and Skin.cfg.
-#include "SkinsWindow.h"
-#include "WindowTestKit.h"
+#include "appearance/SkinsWindow.h"
+#include "tests/appearance/WindowTestKit.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include "ProgramFontMain.h"
+#include "tests/support/ProgramFontMain.h"
 
 #include <QtTest>
 
@@ -14,12 +14,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Form12Kit : WindowKit {
-    std::unique_ptr<TForm12> form;
+    std::unique_ptr<SkinsWindow> form;
     int applied = 0;
 
     Form12Kit()
     {
-        form = std::make_unique<TForm12>(services);
+        form = std::make_unique<SkinsWindow>(services);
         form->setApplySkin([this] {
             // ApplySkin reads the file itself: it must already hold the new name.
             cfgWhenApplied = fixture.bytes(u"Skin.cfg"_s);
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void layout()
     {
         Form12Kit k;
-        TForm12 *f = k.form.get();
+        SkinsWindow *f = k.form.get();
         QCOMPARE(f->objectName(), u"Form12"_s);
         QCOMPARE(f->windowTitle(), u"Скины"_s);
         QCOMPARE(f->size(), QSize(249, 177));

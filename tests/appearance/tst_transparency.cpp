@@ -1,14 +1,14 @@
 // "Настройка прозрачности": its controls, the live preview, the check-box handling, the
 // accept action, and what the settings file puts in place at each refresh.
-#include "FadeIn.h"
-#include "TransparencyWindow.h"
-#include "WindowTestKit.h"
+#include "appearance/FadeIn.h"
+#include "appearance/TransparencyWindow.h"
+#include "tests/appearance/WindowTestKit.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include "ProgramFontMain.h"
+#include "tests/support/ProgramFontMain.h"
 
 #include <QtTest>
 
@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Form8Kit : WindowKit {
-    std::unique_ptr<TForm8> form;
+    std::unique_ptr<TransparencyWindow> form;
     QWidget targets[6]; // five that take the level on accept, one that does not
     QList<WindowBlend *> blends;
 
@@ -27,7 +27,7 @@ struct Form8Kit : WindowKit {
         settings.setEffects(effects);
         settings.setLevel(level);
         settings.setSpeed(speed);
-        form = std::make_unique<TForm8>(services, settings);
+        form = std::make_unique<TransparencyWindow>(services, settings);
         for (QWidget &w : targets) {
             auto *b = new WindowBlend(&w);
             b->setBlending(true);
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void layout()
     {
         Form8Kit k;
-        TForm8 *f = k.form.get();
+        TransparencyWindow *f = k.form.get();
         QCOMPARE(f->objectName(), u"Form8"_s);
         QCOMPARE(f->windowTitle(), u"Настройка прозрачности"_s);
         QCOMPARE(f->size(), QSize(425, 185));

@@ -1,7 +1,7 @@
 // The data folder as the commands see it: lists, records, information files, rename, delete.
-#include "Catalogue.h"
-#include "Cp1251.h"
-#include "Fixture.h"
+#include "base/Catalogue.h"
+#include "stringlib/Cp1251.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The start after a killed run: a change note finished or taken back, the writer's abandoned
 // temporary files removed, and nothing a note names reaching outside the folder it speaks of.
-#include "Catalogue.h"
-#include "CatalogueRecovery.h"
-#include "Fixture.h"
-#include "FolderLock.h"
-#include "TextFile.h"
+#include "base/Catalogue.h"
+#include "base/CatalogueRecovery.h"
+#include "tests/support/Fixture.h"
+#include "base/FolderLock.h"
+#include "base/TextFile.h"
 
 #include <QCryptographicHash>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Which names a disk may have, and in which order their problems are found.
-#include "DiskName.h"
+#include "base/DiskName.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // A data folder with broken, odd or hand-edited files: nothing the program could not read is
 // overwritten, nothing half done stays behind.
-#include "BaseScan.h"
-#include "Catalogue.h"
-#include "FaultKit.h"
-#include "Fixture.h"
-#include "TextFile.h"
+#include "base/BaseScan.h"
+#include "base/Catalogue.h"
+#include "tests/support/FaultKit.h"
+#include "tests/support/Fixture.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Options.dat: the split of a line, every key, the order of lines, RootDir.
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "Options.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "base/Options.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 // The pool that spreads record reads over several threads: every index once, chunk by chunk.
-#include "ReadPool.h"
+#include "base/ReadPool.h"
 
 #include <QtTest>
 

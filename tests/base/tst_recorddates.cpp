@@ -1,12 +1,12 @@
 // The dates a catalogue writes: day.month.year under a locale that would write them otherwise
 // (main() runs this program with LANG=C, whose short format is "d MMM yyyy"), and another
 // format only when the catalogue's Options.dat names one that keeps dates.
-#include "BaseScan.h"
-#include "CatalogueSession.h"
-#include "Fixture.h"
-#include "Options.h"
-#include "RecordingPorts.h"
-#include "ShortDate.h"
+#include "base/BaseScan.h"
+#include "base/CatalogueSession.h"
+#include "tests/support/Fixture.h"
+#include "base/Options.h"
+#include "tests/support/RecordingPorts.h"
+#include "base/ShortDate.h"
 
 #include <QtTest>
 

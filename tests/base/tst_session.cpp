@@ -1,10 +1,10 @@
 // The catalogue session alone, without a window: what each disk operation writes, byte for
 // byte, what it finds and in which order, which questions it asks, and how it leaves the disk
 // list when a write fails halfway.
-#include "CatalogueSession.h"
-#include "Fixture.h"
-#include "RecordingPorts.h"
-#include "ShortDate.h"
+#include "base/CatalogueSession.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/RecordingPorts.h"
+#include "base/ShortDate.h"
 
 #include <QDir>
 #include <QFile>

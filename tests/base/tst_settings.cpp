@@ -1,7 +1,7 @@
 // KV.cfg: the bytes written at the end of a run, and what every refresh reads back.
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "Settings.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "base/Settings.h"
 
 #include <QDir>
 #include <QFile>

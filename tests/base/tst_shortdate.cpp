@@ -1,5 +1,5 @@
 // Dates as text in the records' format, with the year always written in full.
-#include "ShortDate.h"
+#include "base/ShortDate.h"
 
 #include <QtTest>
 

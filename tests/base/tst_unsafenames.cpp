@@ -1,7 +1,7 @@
 // Names edited into Base.lst by hand never reach files outside the Disks folder.
-#include "BaseScan.h"
-#include "Catalogue.h"
-#include "Fixture.h"
+#include "base/BaseScan.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // main() with the program's font so that geometry checks see what the user sees.
 #pragma once
 
-#include "ProgramHarness.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // "Добавление чужого диска": its own boxes in their order, the owner and type lists that learn
 // even from a refused press, the record of another's disk, and the kept fields.
-#include "CommandsTestKit.h"
+#include "tests/commands/CommandsTestKit.h"
 
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "DiskName.h"
+#include "commands/AddOthersDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "base/DiskName.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,7 +43,7 @@ class TestAddOthersDisk : public QObject {
                      {u"Чужой"_s, u"Библиотека"_s, u"CD"_s, QString(), QString(), QString()});
     }
 
-    static TForm7 *dialog(ProgramHarness &h) { return h.program->form7; }
+    static AddOthersDiskDialog *dialog(ProgramHarness &h) { return h.program->addOthersDialog; }
     static QLineEdit *nameField(ProgramHarness &h) { return kit::child<QLineEdit>(dialog(h), "Edit1"); }
     static QComboBox *ownerField(ProgramHarness &h) { return kit::child<QComboBox>(dialog(h), "ComboBox1"); }
     static QComboBox *typeField(ProgramHarness &h) { return kit::child<QComboBox>(dialog(h), "ComboBox2"); }
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.bytes(u"Kvh.lst"_s), Fixture::crlf(ownersAfter));
         QVERIFY(!h.fixture.exists(u"KVH.lst"_s));
         QCOMPARE(dialog(h)->types(), typesAfter);
-        QCOMPARE(h.program->form2->types(), typesAfter);
+        QCOMPARE(h.program->addOwnDialog->types(), typesAfter);
         QCOMPARE(dialog(h)->owners(), ownersAfter);
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click, EventSound::DiskAdd}));
         QVERIFY(!dialog(h)->isVisible());
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf(kBase + QStringList{u"Игра"_s}));
         QCOMPARE(h.fixture.bytes(u"Type.lst"_s), Fixture::crlf(kTypes + QStringList{u"BD"_s}));
         QCOMPARE(h.fixture.bytes(u"Kvh.lst"_s), Fixture::crlf(kOwners + QStringList{u"Петров"_s}));
-        QCOMPARE(h.program->form2->types(), kTypes + QStringList{u"BD"_s});
+        QCOMPARE(h.program->addOwnDialog->types(), kTypes + QStringList{u"BD"_s});
         QCOMPARE(h.main().listedDisks(), kBase + QStringList{u"Игра"_s});
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click, EventSound::DiskAdd}));
         QVERIFY(!dialog(h)->isVisible());

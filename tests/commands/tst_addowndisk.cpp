@@ -1,11 +1,11 @@
 // "Добавление диска": refused names and their boxes, the files an add writes, the type list
 // shared with the other add dialog, and the adds that must not half-happen.
-#include "CommandsTestKit.h"
+#include "tests/commands/CommandsTestKit.h"
 
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "DiskName.h"
-#include "InformationWindow.h"
+#include "commands/AddOthersDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "base/DiskName.h"
+#include "views/InformationWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,10 +36,10 @@ class TestAddOwnDisk : public QObject {
     }
 
     // Opens the dialog from its menu entry, types, and presses "Добавить".
-    static TForm2 *add(ProgramHarness &h, const QString &name, const QString &type)
+    static AddOwnDiskDialog *add(ProgramHarness &h, const QString &name, const QString &type)
     {
         h.trigger("N2");
-        TForm2 *dialog = h.program->form2;
+        AddOwnDiskDialog *dialog = h.program->addOwnDialog;
         kit::child<QLineEdit>(dialog, "Edit1")->setText(name);
         kit::child<QComboBox>(dialog, "ComboBox1")->setEditText(type);
         kit::child<QPushButton>(dialog, "Button1")->click();
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         ProgramHarness h;
         h.start();
-        TForm2 *dialog = h.program->form2;
+        AddOwnDiskDialog *dialog = h.program->addOwnDialog;
         QCOMPARE(dialog->windowTitle(), u"Добавление диска"_s);
         QCOMPARE(dialog->size(), QSize(217, 153));
         QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -93,7 +93,7 @@ private Q_SLOTS:
         const QByteArray baseBefore = h.fixture.bytes(u"Base.lst"_s);
         const QByteArray typesBefore = h.fixture.bytes(u"Type.lst"_s);
 
-        TForm2 *dialog = add(h, name, u"Новый тип"_s);
+        AddOwnDiskDialog *dialog = add(h, name, u"Новый тип"_s);
 
         QCOMPARE(kit::describe(h.prompts.shown), boxes);
         QCOMPARE(kit::diskFiles(h.fixture), (QStringList{u"Альбом.dat"_s, u"Фильм.dat"_s}));
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(h.main().listedDisks(), (QStringList{u"Альбом"_s, u"Фильм"_s}));
         // The type is remembered only with a disk.
         QCOMPARE(dialog->types(), (QStringList{u"CD"_s, u"DVD"_s}));
-        QCOMPARE(h.program->form7->types(), (QStringList{u"CD"_s, u"DVD"_s}));
+        QCOMPARE(h.program->addOthersDialog->types(), (QStringList{u"CD"_s, u"DVD"_s}));
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click, EventSound::DiskAdd}));
         QVERIFY(dialog->isVisible());
         QCOMPARE(kit::child<QLineEdit>(dialog, "Edit1")->text(), QString());
@@ -128,7 +128,7 @@ private Q_SLOTS:
         h.start();
         const QByteArray album = h.fixture.bytes(u"Disks/Альбом.dat"_s);
 
-        TForm2 *dialog = add(h, u"Игра 2"_s, type);
+        AddOwnDiskDialog *dialog = add(h, u"Игра 2"_s, type);
 
         QCOMPARE(kit::describe(h.prompts.shown), QStringList());
         QCOMPARE(h.fixture.bytes(u"Disks/Игра 2.dat"_s), Fixture::crlf({type}));
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.bytes(u"Base.lst"_s), Fixture::crlf({u"Альбом"_s, u"Фильм"_s, u"Игра 2"_s}));
         QCOMPARE(h.fixture.bytes(u"Type.lst"_s), Fixture::crlf(typesAfter));
         QCOMPARE(dialog->types(), typesAfter);
-        QCOMPARE(h.program->form7->types(), typesAfter);
+        QCOMPARE(h.program->addOthersDialog->types(), typesAfter);
         QCOMPARE(h.main().listedDisks(), (QStringList{u"Альбом"_s, u"Фильм"_s, u"Игра 2"_s}));
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click, EventSound::DiskAdd}));
         QVERIFY(!dialog->isVisible());
@@ -157,26 +157,26 @@ private Q_SLOTS:
         h.start();
         h.main().selectInList(u"Фильм"_s);
         h.trigger("N2");
-        kit::child<QCheckBox>(h.program->form2, "CheckBox1")->setChecked(true);
-        kit::child<QLineEdit>(h.program->form2, "Edit1")->setText(u"Сборник"_s);
-        kit::child<QComboBox>(h.program->form2, "ComboBox1")->setEditText(u"MP3"_s);
-        kit::child<QPushButton>(h.program->form2, "Button1")->click();
+        kit::child<QCheckBox>(h.program->addOwnDialog, "CheckBox1")->setChecked(true);
+        kit::child<QLineEdit>(h.program->addOwnDialog, "Edit1")->setText(u"Сборник"_s);
+        kit::child<QComboBox>(h.program->addOwnDialog, "ComboBox1")->setEditText(u"MP3"_s);
+        kit::child<QPushButton>(h.program->addOwnDialog, "Button1")->click();
 
         QCOMPARE(h.main().currentDisk(), u"Сборник"_s);
         QCOMPARE(kit::child<QLabel>(&h.main(), "Label6")->text(), u"MP3"_s);
-        QVERIFY(h.program->form11->isVisible());
-        QCOMPARE(h.program->form11->windowTitle(), u"Иформация о Сборник"_s);
+        QVERIFY(h.program->informationWindow->isVisible());
+        QCOMPARE(h.program->informationWindow->windowTitle(), u"Иформация о Сборник"_s);
         // The box stays ticked for the next add.
-        QVERIFY(kit::child<QCheckBox>(h.program->form2, "CheckBox1")->isChecked());
+        QVERIFY(kit::child<QCheckBox>(h.program->addOwnDialog, "CheckBox1")->isChecked());
     }
 
     void captionLabelTogglesTheBox()
     {
         ProgramHarness h;
         h.start();
-        auto *box = kit::child<QCheckBox>(h.program->form2, "CheckBox1");
+        auto *box = kit::child<QCheckBox>(h.program->addOwnDialog, "CheckBox1");
         h.trigger("N2");
-        QTest::mouseClick(kit::child<QLabel>(h.program->form2, "Label3"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QLabel>(h.program->addOwnDialog, "Label3"), Qt::LeftButton);
         QVERIFY(box->isChecked());
     }
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
         writeCatalogue(h.fixture);
         h.start();
         h.trigger("N2");
-        TForm2 *dialog = h.program->form2;
+        AddOwnDiskDialog *dialog = h.program->addOwnDialog;
         kit::child<QLineEdit>(dialog, "Edit1")->setText(u"Черновик"_s);
         kit::child<QComboBox>(dialog, "ComboBox1")->setEditText(u"CD"_s);
         kit::child<QPushButton>(dialog, "Button2")->click();
@@ -202,7 +202,7 @@ private Q_SLOTS:
         writeCatalogue(h.fixture);
         h.start();
         h.trigger("N2");
-        TForm2 *dialog = h.program->form2;
+        AddOwnDiskDialog *dialog = h.program->addOwnDialog;
         auto *ok = kit::child<QLabel>(dialog, "add_ok");
         auto *cancel = kit::child<QLabel>(dialog, "Add_cancel");
         ok->show(); // as a skin shows them
@@ -227,7 +227,7 @@ private Q_SLOTS:
         h.start();
         const QByteArray typesBefore = h.fixture.bytes(u"Type.lst"_s);
 
-        TForm2 *dialog = add(h, u"Новый"_s, u"BD"_s);
+        AddOwnDiskDialog *dialog = add(h, u"Новый"_s, u"BD"_s);
 
         QCOMPARE(h.prompts.shown.size(), 1);
         QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(h.fixture.path(u"Base.lst"_s)));
         QVERIFY(QDir(h.fixture.root()).mkdir(u"Base.lst"_s));
 
-        TForm2 *dialog = add(h, u"Новый"_s, u"BD"_s);
+        AddOwnDiskDialog *dialog = add(h, u"Новый"_s, u"BD"_s);
 
         QCOMPARE(h.prompts.shown.size(), 1);
         QVERIFY2(h.prompts.shown[0].text.contains(u"Base.lst"_s), qPrintable(h.prompts.shown[0].text));
@@ -268,7 +268,7 @@ private Q_SLOTS:
         ProgramHarness h;
         writeCatalogue(h.fixture);
         h.start();
-        TForm2 *dialog = add(h, u"Новый"_s, u"Blu-ray ★"_s);
+        AddOwnDiskDialog *dialog = add(h, u"Новый"_s, u"Blu-ray ★"_s);
 
         QCOMPARE(h.prompts.shown.size(), 1);
         QVERIFY(h.prompts.shown[0].text.contains(u"★"_s));

@@ -1,10 +1,10 @@
 // "Изменение диска": clear history down to the current state, change the type, rename
 // (and the names a rename refuses), and the window's subject.
-#include "CommandsTestKit.h"
+#include "tests/commands/CommandsTestKit.h"
 
-#include "DiskName.h"
-#include "EditDiskWindow.h"
-#include "HistoryWindow.h"
+#include "base/DiskName.h"
+#include "commands/EditDiskWindow.h"
+#include "views/HistoryWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,7 +45,7 @@ class TestEditDisk : public QObject {
         f.writeLines(u"Disks/Игра.dat"_s, {u"DVD"_s});
     }
 
-    static TForm14 *window(ProgramHarness &h) { return h.program->form14; }
+    static EditDiskWindow *window(ProgramHarness &h) { return h.program->editWindow; }
     static QPushButton *button(ProgramHarness &h, const char *name) { return kit::child<QPushButton>(window(h), name); }
     static QLineEdit *nameField(ProgramHarness &h) { return kit::child<QLineEdit>(window(h), "Edit1"); }
     static QComboBox *typeField(ProgramHarness &h) { return kit::child<QComboBox>(window(h), "ComboBox1"); }
@@ -119,7 +119,7 @@ private Q_SLOTS:
         open(h, u"Альбом"_s);
         button(h, "Button1")->click();
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Ok}));
-        QVERIFY(h.program->form4->isVisible());
+        QVERIFY(h.program->historyWindow->isVisible());
         button(h, "Button4")->click();
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Ok, EventSound::Cancel}));
         QVERIFY(!window(h)->isVisible());
@@ -141,20 +141,20 @@ private Q_SLOTS:
 
         button(h, "Button1")->click();
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Ok}));
-        QVERIFY(h.program->form4->isVisible());
-        QCOMPARE(h.program->form4->windowTitle(), u"История "_s);
-        auto *list = kit::child<QListWidget>(h.program->form4, "ListBox1");
+        QVERIFY(h.program->historyWindow->isVisible());
+        QCOMPARE(h.program->historyWindow->windowTitle(), u"История "_s);
+        auto *list = kit::child<QListWidget>(h.program->historyWindow, "ListBox1");
         QStringList lines;
         for (int i = 0; i < list->count(); ++i)
             lines << list->item(i)->text();
         QCOMPARE(lines, (QStringList{u"Тип Диска:"_s, QString(), QString(86, u'-')}));
 
         // The menu's history command still wants a current disk.
-        h.program->form4->Button1Click();
+        h.program->historyWindow->Button1Click();
         h.clearLog();
         h.trigger("N9");
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click}));
-        QVERIFY(!h.program->form4->isVisible());
+        QVERIFY(!h.program->historyWindow->isVisible());
     }
 
     void clearHistory_data()

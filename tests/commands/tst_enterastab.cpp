@@ -1,10 +1,10 @@
 // Enter in the add and give dialogs: a field passes the focus on as Tab does, a button is
 // pressed, the check box presses the default button.
-#include "CommandsTestKit.h"
+#include "tests/commands/CommandsTestKit.h"
 
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "GiveDialog.h"
+#include "commands/AddOthersDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "commands/GiveDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +20,10 @@ class TestEnterAsTab : public QObject {
     static QWidget *dialog(ProgramHarness &h, const QByteArray &which)
     {
         if (which == "add own")
-            return h.program->form2;
+            return h.program->addOwnDialog;
         if (which == "give")
-            return h.program->form3;
-        return h.program->form7;
+            return h.program->giveDialog;
+        return h.program->addOthersDialog;
     }
 
     // The control that holds the focus, seen from outside: an editable drop-down, not its edit.

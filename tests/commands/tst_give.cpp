@@ -1,8 +1,8 @@
 // "Отдать Диск": the give entry, the question for another's disk, the debtor list, the disk
 // the dialog keeps while the main window's selection moves, and a missing record.
-#include "CommandsTestKit.h"
+#include "tests/commands/CommandsTestKit.h"
 
-#include "GiveDialog.h"
+#include "commands/GiveDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,17 +38,17 @@ class TestGive : public QObject {
         f.writeLines(u"Disks/Фильм.dat"_s, {u"DVD"_s});
     }
 
-    static QComboBox *debtorField(ProgramHarness &h) { return kit::child<QComboBox>(h.program->form3, "ComboBox1"); }
-    static QCheckBox *openEnded(ProgramHarness &h) { return kit::child<QCheckBox>(h.program->form3, "CheckBox1"); }
-    static QDateEdit *picker(ProgramHarness &h) { return kit::child<QDateEdit>(h.program->form3, "DateTimePicker"); }
-    static void press(ProgramHarness &h) { kit::child<QPushButton>(h.program->form3, "Button1")->click(); }
+    static QComboBox *debtorField(ProgramHarness &h) { return kit::child<QComboBox>(h.program->giveDialog, "ComboBox1"); }
+    static QCheckBox *openEnded(ProgramHarness &h) { return kit::child<QCheckBox>(h.program->giveDialog, "CheckBox1"); }
+    static QDateEdit *picker(ProgramHarness &h) { return kit::child<QDateEdit>(h.program->giveDialog, "DateTimePicker"); }
+    static void press(ProgramHarness &h) { kit::child<QPushButton>(h.program->giveDialog, "Button1")->click(); }
 
 private Q_SLOTS:
     void layout()
     {
         ProgramHarness h;
         h.start();
-        TForm3 *dialog = h.program->form3;
+        GiveDialog *dialog = h.program->giveDialog;
         QCOMPARE(dialog->windowTitle(), u"Отдать Диск"_s);
         QCOMPARE(dialog->size(), QSize(262, 170));
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(!picker(h)->isEnabled());
         openEnded(h)->click();
         QVERIFY(picker(h)->isEnabled());
-        QTest::mouseClick(kit::child<QLabel>(h.program->form3, "Label5"), Qt::LeftButton);
+        QTest::mouseClick(kit::child<QLabel>(h.program->giveDialog, "Label5"), Qt::LeftButton);
         QVERIFY(!picker(h)->isEnabled());
     }
 
@@ -171,8 +171,8 @@ private Q_SLOTS:
         QVERIFY(h.main().selectInList(u"Альбом"_s));
 
         h.trigger("N7");
-        QVERIFY(h.program->form3->isVisible());
-        QCOMPARE(kit::child<QLabel>(h.program->form3, "Label2")->text(), u"Альбом"_s);
+        QVERIFY(h.program->giveDialog->isVisible());
+        QCOMPARE(kit::child<QLabel>(h.program->giveDialog, "Label2")->text(), u"Альбом"_s);
         debtorField(h)->setEditText(debtor);
         if (until.isValid()) {
             openEnded(h)->setChecked(false);
@@ -183,13 +183,13 @@ private Q_SLOTS:
         QCOMPARE(kit::describe(h.prompts.shown), boxes);
         QCOMPARE(h.fixture.bytes(u"Disks/Альбом.dat"_s), Fixture::crlf(recordAfter));
         QCOMPARE(h.fixture.bytes(u"Disks/Фильм.dat"_s), Fixture::crlf({u"DVD"_s}));
-        QCOMPARE(h.program->form3->debtors(), debtorsAfter);
+        QCOMPARE(h.program->giveDialog->debtors(), debtorsAfter);
         if (staysOpen)
             QCOMPARE(h.fixture.bytes(u"Dolg.lst"_s), debtorsBefore);
         else
             QCOMPARE(h.fixture.bytes(u"Dolg.lst"_s), Fixture::crlf(debtorsAfter));
         QCOMPARE(h.sounds.played, sounds);
-        QCOMPARE(h.program->form3->isVisible(), staysOpen);
+        QCOMPARE(h.program->giveDialog->isVisible(), staysOpen);
         // The refresh ran: the debtors table knows the new loan.
         const bool lent = recordAfter.size() > record.size() || record == kLentRecord;
         QCOMPARE(h.main().debtorCountText(), lent ? u"1"_s : u"0"_s);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         h.start();
         h.trigger("N15");
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click}));
-        QVERIFY(!h.program->form3->isVisible());
+        QVERIFY(!h.program->giveDialog->isVisible());
     }
 
     void debtorOutsideCodePageWritesNothing()
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(h.prompts.shown[0].text.contains(u"☺"_s));
         QCOMPARE(h.fixture.bytes(u"Disks/Альбом.dat"_s), Fixture::crlf(kOwnRecord));
         QCOMPARE(h.fixture.bytes(u"Dolg.lst"_s), Fixture::crlf({u"Анна"_s, u"Иванов"_s}));
-        QVERIFY(h.program->form3->isVisible());
+        QVERIFY(h.program->giveDialog->isVisible());
     }
 
     // Mended: a selection made while the dialog is open used to rename the label but not
@@ -235,7 +235,7 @@ private Q_SLOTS:
         h.trigger("N7");
         h.main().selectInList(u"Фильм"_s);
         QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
-        QCOMPARE(kit::child<QLabel>(h.program->form3, "Label2")->text(), u"Альбом"_s);
+        QCOMPARE(kit::child<QLabel>(h.program->giveDialog, "Label2")->text(), u"Альбом"_s);
 
         debtorField(h)->setEditText(u"Петров"_s);
         press(h);
@@ -245,12 +245,12 @@ private Q_SLOTS:
 
         // Asked to give again, the dialog takes the disk that is current now.
         h.trigger("N7");
-        QCOMPARE(kit::child<QLabel>(h.program->form3, "Label2")->text(), u"Фильм"_s);
+        QCOMPARE(kit::child<QLabel>(h.program->giveDialog, "Label2")->text(), u"Фильм"_s);
         h.main().selectInList(u"Альбом"_s);
-        QCOMPARE(kit::child<QLabel>(h.program->form3, "Label2")->text(), u"Фильм"_s);
+        QCOMPARE(kit::child<QLabel>(h.program->giveDialog, "Label2")->text(), u"Фильм"_s);
         h.trigger("N7");
-        QCOMPARE(h.program->form3->diskToGive(), u"Альбом"_s);
-        QCOMPARE(kit::child<QLabel>(h.program->form3, "Label2")->text(), u"Альбом"_s);
+        QCOMPARE(h.program->giveDialog->diskToGive(), u"Альбом"_s);
+        QCOMPARE(kit::child<QLabel>(h.program->giveDialog, "Label2")->text(), u"Альбом"_s);
     }
 
     // Mended: a missing record used to swallow the give and still play DiskGive.
@@ -274,8 +274,8 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click}));
         QCOMPARE(h.main().debtorCountText(), u"1"_s);
         QCOMPARE(h.fixture.bytes(u"Dolg.lst"_s), Fixture::crlf({u"Анна"_s, u"Иванов"_s}));
-        QCOMPARE(h.program->form3->debtors(), (QStringList{u"Анна"_s, u"Иванов"_s}));
-        QVERIFY(h.program->form3->isVisible());
+        QCOMPARE(h.program->giveDialog->debtors(), (QStringList{u"Анна"_s, u"Иванов"_s}));
+        QVERIFY(h.program->giveDialog->isVisible());
     }
 
     void cancelHides()
@@ -286,8 +286,8 @@ private Q_SLOTS:
         h.main().selectInList(u"Альбом"_s);
         h.trigger("N15");
         debtorField(h)->setEditText(u"Петров"_s);
-        kit::child<QPushButton>(h.program->form3, "Button2")->click();
-        QVERIFY(!h.program->form3->isVisible());
+        kit::child<QPushButton>(h.program->giveDialog, "Button2")->click();
+        QVERIFY(!h.program->giveDialog->isVisible());
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click, EventSound::Cancel}));
         QCOMPARE(h.fixture.bytes(u"Disks/Альбом.dat"_s), Fixture::crlf(kOwnRecord));
         QCOMPARE(debtorField(h)->currentText(), u"Петров"_s);

@@ -1,6 +1,6 @@
 // "&Забрать" and "&Удалить": the question, the take-back entry, what a delete removes, and
 // that a delete leaves the views alone until the next refresh.
-#include "CommandsTestKit.h"
+#include "tests/commands/CommandsTestKit.h"
 
 #include <QLabel>
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(h.main().currentDisk(), deleted ? QString() : disk);
         // The entry goes without its neighbour being selected in its place.
         QCOMPARE(h.main().hasSelection(), !deleted);
-        QCOMPARE(h.program->form14->subject(), disk);
+        QCOMPARE(h.program->editWindow->subject(), disk);
         QCOMPARE(h.sounds.played, deleted ? (QList<int>{EventSound::Click, EventSound::DiskDel})
                                           : (QList<int>{EventSound::Click}));
         // No refresh: the debtor count still counts Альбом.

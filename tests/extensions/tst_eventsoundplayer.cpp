@@ -1,7 +1,7 @@
-#include "Catalogue.h"
-#include "EventSoundPlayer.h"
-#include "Fixture.h"
-#include "SoundFiles.h"
+#include "base/Catalogue.h"
+#include "extensions/EventSoundPlayer.h"
+#include "tests/support/Fixture.h"
+#include "tests/extensions/SoundFiles.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

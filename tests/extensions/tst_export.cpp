@@ -1,7 +1,7 @@
-#include "Catalogue.h"
-#include "CatalogueExport.h"
-#include "Fixture.h"
-#include "ShortDate.h"
+#include "base/Catalogue.h"
+#include "extensions/export/CatalogueExport.h"
+#include "tests/support/Fixture.h"
+#include "base/ShortDate.h"
 
 #include <QDirIterator>
 #include <QProcess>

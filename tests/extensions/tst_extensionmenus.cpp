@@ -1,4 +1,4 @@
-#include "ExtensionMenus.h"
+#include "extensions/ExtensionMenus.h"
 
 #include <QAction>
 #include <QListView>

@@ -1,7 +1,7 @@
 // Themes and plug-ins in the running program: the main window's menus after the start-up,
 // launches with the panel's values, the theme switch, the placeholders.
-#include "MainWindowExtensions.h"
-#include "ProgramHarness.h"
+#include "extensions/MainWindowExtensions.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QMenuBar>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "PluginDescriptor.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "extensions/PluginDescriptor.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "PluginDescriptor.h"
-#include "PluginLaunch.h"
-#include "QtPorts.h"
-#include "RecordingPorts.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "extensions/PluginDescriptor.h"
+#include "extensions/PluginLaunch.h"
+#include "widgets/QtPorts.h"
+#include "tests/support/RecordingPorts.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "SoundTheme.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "extensions/SoundTheme.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Whole runs on a folder with broken files: what the program could not read is reported and
 // left as it is, and opening and closing loses nothing of Base.lst.
-#include "ProgramHarness.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QtTest>
 

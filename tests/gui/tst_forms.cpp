@@ -1,6 +1,6 @@
 // What the windows' forms hold: the fixed client size, an accessible name on every control,
 // and the Tab order from control to control.
-#include "ProgramHarness.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

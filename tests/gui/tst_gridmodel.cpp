@@ -1,5 +1,5 @@
 // The grids' model: rows of its own, or rows kept elsewhere and asked for cell by cell.
-#include "GridModel.h"
+#include "widgets/GridModel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The main window's fade-in step and its captions through a start of the whole program.
-#include "EventSoundPlayer.h"
-#include "MainWindowStart.h"
-#include "ProgramHarness.h"
+#include "extensions/EventSoundPlayer.h"
+#include "startup/MainWindowStart.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -128,13 +128,13 @@ private Q_SLOTS:
         program.startupSetup.programMedia = false;
         program.startupSetup.splash.fallbackClose = 0;
         program.startupSetup.runOutMs = 0;
-        program.form1->show();
+        program.mainWindow->show();
         QVERIFY(!player.opened.isEmpty());
         QCOMPARE(player.opened.first(), u"Sound/Classic/Run.wav"_s);
         QCOMPARE(player.opened.count(u"Sound/Classic/Run.wav"_s), 1);
         // Later refreshes have the theme: their settings load is heard.
         player.opened.clear();
-        program.form1->refresh();
+        program.mainWindow->refresh();
         QCOMPARE(player.opened, QStringList{u"Sound/Classic/Ok.wav"_s});
     }
 
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QFETCH(int, ticks);
         ProgramHarness h;
         CaptionLog *log = nullptr;
-        h.beforeShow = [&log](Program &p) { log = new CaptionLog(p.form1); };
+        h.beforeShow = [&log](Program &p) { log = new CaptionLog(p.mainWindow); };
         h.start();
         QVERIFY(log);
         QCOMPARE(log->captions, QStringList({u"Starting Kelvaro"_s, u"Добро пожаловать в Kelvaro"_s}));
@@ -359,7 +359,7 @@ private Q_SLOTS:
 
         QCOMPARE(h.program->ending(), terminate);
         QCOMPARE(h.prompts.texts(), QStringList{u"Петров должен вернуть диск Игра"_s});
-        auto *debtors = h.program->form3->findChild<QComboBox *>(u"ComboBox1"_s);
+        auto *debtors = h.program->giveDialog->findChild<QComboBox *>(u"ComboBox1"_s);
         QVERIFY(debtors);
         QCOMPARE(debtors->count(), terminate ? 0 : 2);
         if (!terminate)

@@ -1,6 +1,6 @@
 // The main window on a fixture folder: the refresh, the base scan, the overdue check,
 // the selection with its information panel and tooltip.
-#include "ProgramHarness.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -76,8 +76,8 @@ private Q_SLOTS:
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Run, EventSound::DiskAlert, EventSound::DiskAlert}));
 
         // The tables of the debtors and others' disks windows.
-        auto *debtors = h.program->form5->findChild<QAbstractItemView *>(u"StringGrid1"_s);
-        auto *others = h.program->form6->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        auto *debtors = h.program->debtorsWindow->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        auto *others = h.program->othersWindow->findChild<QAbstractItemView *>(u"StringGrid1"_s);
         QVERIFY(debtors && others);
         QCOMPARE(debtors->model()->rowCount(), 5);
         QCOMPARE(others->model()->rowCount(), 2);
@@ -94,8 +94,8 @@ private Q_SLOTS:
         h.fixture.writeLines(u"Base.lst"_s, {u"Альбом"_s});
         h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s, u"01.12.2026"_s, u"Иванов"_s, u"10.12.2026"_s});
         h.start();
-        auto *debtors = h.program->form5->findChild<QAbstractItemView *>(u"StringGrid1"_s);
-        auto *others = h.program->form6->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        auto *debtors = h.program->debtorsWindow->findChild<QAbstractItemView *>(u"StringGrid1"_s);
+        auto *others = h.program->othersWindow->findChild<QAbstractItemView *>(u"StringGrid1"_s);
         QVERIFY(debtors && others);
         QCOMPARE(debtors->model()->rowCount(), 1);
         QCOMPARE(others->model()->rowCount(), 0);
@@ -407,26 +407,26 @@ private Q_SLOTS:
         ProgramHarness h;
         h.start();
         QVERIFY(h.main().isVisible());
-        QVERIFY(h.program->form9 == nullptr); // the splash is gone after the start-up work
-        const QList<QWidget *> others = {h.program->form2, h.program->form3, h.program->form4,
-                                         h.program->form5, h.program->form6, h.program->form7,
-                                         h.program->form8, h.program->form10, h.program->form11,
-                                         h.program->form12, h.program->form13, h.program->form14,
-                                         h.program->form15};
+        QVERIFY(h.program->splashWindow == nullptr); // the splash is gone after the start-up work
+        const QList<QWidget *> others = {h.program->addOwnDialog, h.program->giveDialog, h.program->historyWindow,
+                                         h.program->debtorsWindow, h.program->othersWindow, h.program->addOthersDialog,
+                                         h.program->transparencyWindow, h.program->searchWindow, h.program->informationWindow,
+                                         h.program->skinsWindow, h.program->aboutWindow, h.program->editWindow,
+                                         h.program->debugWindow};
         for (QWidget *w : others)
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-        QCOMPARE(h.program->form2->windowTitle(), u"Добавление диска"_s);
-        QCOMPARE(h.program->form3->windowTitle(), u"Отдать Диск"_s);
-        QCOMPARE(h.program->form5->windowTitle(), u"Должники"_s);
-        QCOMPARE(h.program->form6->windowTitle(), u"Чужие диски"_s);
-        QCOMPARE(h.program->form8->windowTitle(), u"Настройка прозрачности"_s);
-        QCOMPARE(h.program->form7->windowTitle(), u"Добавление чужого диска"_s);
-        QCOMPARE(h.program->form10->windowTitle(), u"Поиск"_s);
-        QCOMPARE(h.program->form11->windowTitle(), u"Информация о диске"_s);
-        QCOMPARE(h.program->form12->windowTitle(), u"Скины"_s);
-        QCOMPARE(h.program->form13->windowTitle(), u"О программе"_s);
-        QCOMPARE(h.program->form14->windowTitle(), u"Изменение диска"_s);
-        QCOMPARE(h.program->form15->windowTitle(), u"Debug"_s);
+        QCOMPARE(h.program->addOwnDialog->windowTitle(), u"Добавление диска"_s);
+        QCOMPARE(h.program->giveDialog->windowTitle(), u"Отдать Диск"_s);
+        QCOMPARE(h.program->debtorsWindow->windowTitle(), u"Должники"_s);
+        QCOMPARE(h.program->othersWindow->windowTitle(), u"Чужие диски"_s);
+        QCOMPARE(h.program->transparencyWindow->windowTitle(), u"Настройка прозрачности"_s);
+        QCOMPARE(h.program->addOthersDialog->windowTitle(), u"Добавление чужого диска"_s);
+        QCOMPARE(h.program->searchWindow->windowTitle(), u"Поиск"_s);
+        QCOMPARE(h.program->informationWindow->windowTitle(), u"Информация о диске"_s);
+        QCOMPARE(h.program->skinsWindow->windowTitle(), u"Скины"_s);
+        QCOMPARE(h.program->aboutWindow->windowTitle(), u"О программе"_s);
+        QCOMPARE(h.program->editWindow->windowTitle(), u"Изменение диска"_s);
+        QCOMPARE(h.program->debugWindow->windowTitle(), u"Debug"_s);
         QCOMPARE(h.main().centralWidget()->size(), QSize(417, 225));
     }
 
@@ -434,11 +434,11 @@ private Q_SLOTS:
     {
         ProgramHarness h;
         h.start();
-        const QList<QWidget *> windows = {h.program->form1, h.program->form2, h.program->form3,
-                                          h.program->form4, h.program->form5, h.program->form6,
-                                          h.program->form7, h.program->form8, h.program->form10,
-                                          h.program->form11, h.program->form12, h.program->form13,
-                                          h.program->form14, h.program->form15};
+        const QList<QWidget *> windows = {h.program->mainWindow, h.program->addOwnDialog, h.program->giveDialog,
+                                          h.program->historyWindow, h.program->debtorsWindow, h.program->othersWindow,
+                                          h.program->addOthersDialog, h.program->transparencyWindow, h.program->searchWindow,
+                                          h.program->informationWindow, h.program->skinsWindow, h.program->aboutWindow,
+                                          h.program->editWindow, h.program->debugWindow};
         for (QWidget *w : windows) {
             const QIcon icon = w->windowIcon();
             QVERIFY2(!icon.isNull(), qPrintable(w->objectName()));
@@ -468,8 +468,8 @@ private Q_SLOTS:
         h.clearLog();
         h.main().findChild<QAction *>(entry)->trigger();
         QCOMPARE(h.sounds.played, QList<int>(clicks, EventSound::Click));
-        QVERIFY(h.program->form11->isVisible());
-        QCOMPARE(h.program->form11->windowTitle(), u"Иформация о A"_s);
+        QVERIFY(h.program->informationWindow->isVisible());
+        QCOMPARE(h.program->informationWindow->windowTitle(), u"Иформация о A"_s);
     }
 
     void idleTimersStayOff()
@@ -494,9 +494,9 @@ private Q_SLOTS:
         ProgramHarness h;
         h.fixture.writeLines(u"Base.lst"_s, {u"A"_s});
         h.start();
-        h.program->form10->openCommand();
-        h.program->form5->show();
-        QVERIFY(h.program->form10->isVisible());
+        h.program->searchWindow->openCommand();
+        h.program->debtorsWindow->show();
+        QVERIFY(h.program->searchWindow->isVisible());
         struct CloseCounter : QObject {
             int closes = 0;
             bool eventFilter(QObject *, QEvent *e) override
@@ -506,8 +506,8 @@ private Q_SLOTS:
                 return false;
             }
         } counter;
-        h.program->form10->installEventFilter(&counter);
-        h.program->form5->installEventFilter(&counter);
+        h.program->searchWindow->installEventFilter(&counter);
+        h.program->debtorsWindow->installEventFilter(&counter);
         QVERIFY(QFile::remove(h.fixture.path(u"Base.lst"_s)));
 
         QTimer::singleShot(0, &h.main(), [&h] { h.main().close(); });

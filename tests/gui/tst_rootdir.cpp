@@ -1,11 +1,11 @@
 // A start folder whose Options.dat names the catalogue with RootDir: the whole program works on
 // that catalogue from its first refresh to its close save, and the start folder gets nothing.
-#include "CatalogueFolder.h"
-#include "FolderLock.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "ServicesKit.h"
-#include "Settings.h"
+#include "base/CatalogueFolder.h"
+#include "base/FolderLock.h"
+#include "mainwindow/MainWindow.h"
+#include "app/Program.h"
+#include "tests/support/ServicesKit.h"
+#include "base/Settings.h"
 
 #include <QDir>
 #include <QLabel>
@@ -42,7 +42,7 @@ struct Run : FolderServices {
         program->startupSetup.splash.fallbackClose = 0;
         program->startupSetup.runOutMs = 0;
         program->startupSetup.optionsFolder = start;
-        program->form1->show();
+        program->mainWindow->show();
     }
 
     QString start;
@@ -123,7 +123,7 @@ void TestRootDir::theNamedCatalogueIsTheOneWorkedOn()
     run.show();
 
     // Its list, its settings and its choosers, from the first refresh on.
-    TForm1 &main = *run.program->form1;
+    MainWindow &main = *run.program->mainWindow;
     QCOMPARE(main.listedDisks(), (QStringList{u"Игра"_s, u"Фильм"_s}));
     QCOMPARE(run.session.baseList(), (QStringList{u"Игра"_s, u"Фильм"_s}));
     QCOMPARE(main.debtorCountText(), u"1"_s);
@@ -213,7 +213,7 @@ void TestRootDir::anEmptyFolderStartsANewCatalogue()
     Run run(start.root());
     QVERIFY(run.open());
     run.show();
-    run.program->form1->close();
+    run.program->mainWindow->close();
     QVERIFY(run.prompts.shown.isEmpty());
     QCOMPARE(entriesOf(start.root()), QStringList{u"Options.dat"_s});
     const QStringList made = entriesOf(target);
@@ -239,7 +239,7 @@ void TestRootDir::theNamedCatalogueKeepsItsOwnDates()
     QCOMPARE(run.catalogue.root(), start.path(u"moved"_s));
     QCOMPARE(run.catalogue.dates().format(), u"yyyy-MM-dd"_s);
     run.show();
-    QCOMPARE(run.program->form1->findChild<QLabel *>(u"Label14"_s)->text(), u"2026-12-21"_s);
+    QCOMPARE(run.program->mainWindow->findChild<QLabel *>(u"Label14"_s)->text(), u"2026-12-21"_s);
     QCOMPARE(run.prompts.texts(), QStringList{u"Анна должен вернуть диск Альбом"_s});
 }
 

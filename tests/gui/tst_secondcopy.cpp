@@ -1,12 +1,12 @@
 // Two copies of the program on one catalogue folder: the second one says so and ends
 // without writing; the lock of a copy that crashed is taken over.
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "ServicesKit.h"
-#include "FolderLock.h"
-#include "Program.h"
-#include "RecordingPorts.h"
-#include "Services.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/ServicesKit.h"
+#include "base/FolderLock.h"
+#include "app/Program.h"
+#include "tests/support/RecordingPorts.h"
+#include "widgets/Services.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Every keyboard shortcut of the main menu reaches its command.
-#include "ProgramHarness.h"
+#include "tests/support/ProgramHarness.h"
 
-#include "Handbook.h"
+#include "widgets/Handbook.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,14 +1,14 @@
 // The splash: the intro or the fallback picture, the work after it, the version check and
 // the choosers when it closes, and the ways it ends early.
-#include "ServicesKit.h"
-#include "Catalogue.h"
-#include "Fixture.h"
-#include "GradientProgressBar.h"
-#include "RecordingPorts.h"
-#include "Services.h"
-#include "SplashWindow.h"
-#include "StartupSteps.h"
-#include "VersionWarning.h"
+#include "tests/support/ServicesKit.h"
+#include "base/Catalogue.h"
+#include "tests/support/Fixture.h"
+#include "startup/GradientProgressBar.h"
+#include "tests/support/RecordingPorts.h"
+#include "widgets/Services.h"
+#include "startup/SplashWindow.h"
+#include "startup/StartupSteps.h"
+#include "startup/VersionWarning.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,11 +30,11 @@ struct SplashRun : ServicesKit {
     bool ending = false;
     QString version = u"1.6"_s;
     std::unique_ptr<StartupWork> work;
-    std::unique_ptr<TForm9> splash;
+    std::unique_ptr<SplashWindow> splash;
 
     explicit SplashRun(const QStringList &arguments = {}, SplashTimings timings = shortTimings())
     {
-        splash = std::make_unique<TForm9>(services);
+        splash = std::make_unique<SplashWindow>(services);
         StartupHooks h;
         h.removeLogo = [this] { log << u"nologo"_s; };
         h.terminate = [this] {
@@ -120,7 +120,7 @@ void TestSplash::versionWarnings()
 void TestSplash::form()
 {
     SplashRun r;
-    TForm9 &s = *r.splash;
+    SplashWindow &s = *r.splash;
     QCOMPARE(s.size(), QSize(256, 198));
     QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(s.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -220,7 +220,7 @@ void TestSplash::realIntroPlaysToItsEnd()
 {
     SplashRun r;
     r.copyIntro(u"kelvaro3D.AVI"_s); // found whatever the case of its name
-    QSignalSpy ended(r.splash.get(), &TForm9::playbackEnded);
+    QSignalSpy ended(r.splash.get(), &SplashWindow::playbackEnded);
     r.splash->open();
     QVERIFY(!r.splash->fallbackMode());
     QVERIFY(!r.image1Shown());
@@ -258,7 +258,7 @@ void TestSplash::videoThatNeverEndsIsEndedByTheGuard()
     t.endGrace = -2500;
     SplashRun r({}, t);
     r.copyIntro(u"Kelvaro3d.avi"_s);
-    QSignalSpy ended(r.splash.get(), &TForm9::playbackEnded);
+    QSignalSpy ended(r.splash.get(), &SplashWindow::playbackEnded);
     r.splash->open();
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 10000);
     QVERIFY(r.splash->player()->position() < r.splash->player()->duration() - 1000);

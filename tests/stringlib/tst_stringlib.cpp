@@ -1,8 +1,8 @@
 // The case-folding library and the short-string helpers its callers use.
-#include "Cp1251.h"
-#include "FoldedList.h"
-#include "ShortString.h"
-#include "lexfold.h"
+#include "stringlib/Cp1251.h"
+#include "stringlib/FoldedList.h"
+#include "stringlib/ShortString.h"
+#include "stringlib/lexfold.h"
 
 #include <QRegularExpression>
 #include <QtTest>

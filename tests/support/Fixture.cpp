@@ -1,6 +1,6 @@
-#include "Fixture.h"
+#include "tests/support/Fixture.h"
 
-#include "Cp1251.h"
+#include "stringlib/Cp1251.h"
 
 #include <QDir>
 #include <QFile>

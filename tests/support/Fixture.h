@@ -1,7 +1,7 @@
 // A data folder of its own for each test, written and read as bytes.
 #pragma once
 
-#include "Catalogue.h"
+#include "base/Catalogue.h"
 
 #include <QByteArray>
 #include <QString>

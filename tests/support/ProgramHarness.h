@@ -2,25 +2,25 @@
 // Header-only: only tests that link kelvaro_program include it.
 #pragma once
 
-#include "ServicesKit.h"
-#include "AboutWindow.h"
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "DebtorsWindow.h"
-#include "EditDiskWindow.h"
-#include "Fixture.h"
-#include "GiveDialog.h"
-#include "HistoryWindow.h"
-#include "InformationWindow.h"
-#include "OthersDisksWindow.h"
-#include "SearchWindow.h"
-#include "SkinsWindow.h"
-#include "SplashWindow.h"
-#include "TransparencyWindow.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "RecordingPorts.h"
-#include "Services.h"
+#include "tests/support/ServicesKit.h"
+#include "about/AboutWindow.h"
+#include "commands/AddOthersDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "views/DebtorsWindow.h"
+#include "commands/EditDiskWindow.h"
+#include "tests/support/Fixture.h"
+#include "commands/GiveDialog.h"
+#include "views/HistoryWindow.h"
+#include "views/InformationWindow.h"
+#include "views/OthersDisksWindow.h"
+#include "views/SearchWindow.h"
+#include "appearance/SkinsWindow.h"
+#include "startup/SplashWindow.h"
+#include "appearance/TransparencyWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "app/Program.h"
+#include "tests/support/RecordingPorts.h"
+#include "widgets/Services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,22 +49,22 @@ struct ProgramHarness : ServicesKit {
         // KV.cfg is read at every refresh only where a test asks for it; the others run on
         // the design settings, so that their sounds and boxes are their windows' own.
         if (!readSettingsFile)
-            program->form1->setSettingsLoader({});
+            program->mainWindow->setSettingsLoader({});
         if (beforeShow)
             beforeShow(*program);
-        program->form1->show();
+        program->mainWindow->show();
         if (!keepStartLog) {
             prompts.shown.clear();
             sounds.played.clear();
         }
     }
 
-    TForm1 &main() { return *program->form1; }
+    MainWindow &main() { return *program->mainWindow; }
 
     // A menu entry of the main window (or its popup menu) by object name.
     QAction *action(const char *name) const
     {
-        return program->form1->findChild<QAction *>(QString::fromLatin1(name));
+        return program->mainWindow->findChild<QAction *>(QString::fromLatin1(name));
     }
     void trigger(const char *name) const
     {

@@ -1,4 +1,4 @@
-#include "RecordingPorts.h"
+#include "tests/support/RecordingPorts.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // Ports that remember what the program did and answer from a queue.
 #pragma once
 
-#include "Clock.h"
-#include "Launcher.h"
-#include "Prompts.h"
-#include "Sounds.h"
+#include "ports/Clock.h"
+#include "ports/Launcher.h"
+#include "ports/Prompts.h"
+#include "ports/Sounds.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,11 +2,11 @@
 // folder. Header-only: only tests that link the window libraries include it.
 #pragma once
 
-#include "Catalogue.h"
-#include "CatalogueSession.h"
-#include "Fixture.h"
-#include "RecordingPorts.h"
-#include "Services.h"
+#include "base/Catalogue.h"
+#include "base/CatalogueSession.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/RecordingPorts.h"
+#include "widgets/Services.h"
 
 // Over a folder given (a second copy of the program on another's folder, for one).
 struct FolderServices {

@@ -1,8 +1,8 @@
 // The debtors window: its table, the refusal with no debtor, and the popup menu's flows.
-#include "DebtorsWindow.h"
-#include "HistoryWindow.h"
-#include "GridTestKit.h"
-#include "ProgramHarness.h"
+#include "views/DebtorsWindow.h"
+#include "views/HistoryWindow.h"
+#include "tests/support/GridTestKit.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QWidget *window(ProgramHarness &h) { return h.program->form5; }
+QWidget *window(ProgramHarness &h) { return h.program->debtorsWindow; }
 QTableView *grid(ProgramHarness &h) { return gridkit::grid(window(h)); }
 QStringList row(ProgramHarness &h, int r) { return gridkit::row(window(h), r); }
 void selectRow(ProgramHarness &h, int r) { gridkit::selectRow(window(h), r); }
@@ -54,8 +54,8 @@ void TestDebtors::tableShowsEveryLoan()
     writeCatalogue(h.fixture);
     h.start();
     h.trigger("N11");
-    QVERIFY(h.program->form5->isVisible());
-    QCOMPARE(h.program->form5->windowTitle(), u"Должники"_s);
+    QVERIFY(h.program->debtorsWindow->isVisible());
+    QCOMPARE(h.program->debtorsWindow->windowTitle(), u"Должники"_s);
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
     QVERIFY(h.prompts.shown.isEmpty());
 
@@ -85,7 +85,7 @@ void TestDebtors::noDebtorRefusesToOpen()
     h.fixture.writeLines(u"Disks/Игра.dat"_s, {u"DVD"_s, u"01.11.2026"_s, u""_s, u""_s});
     h.start();
     h.trigger("N11");
-    QVERIFY(!h.program->form5->isVisible());
+    QVERIFY(!h.program->debtorsWindow->isVisible());
     QCOMPARE(h.prompts.shown.size(), 1);
     QCOMPARE(h.prompts.shown[0], (Prompt{PromptIcon::Information, u"Kelvaro"_s, u"Должников нет !!!"_s,
                                          PromptButtons::Ok}));
@@ -132,7 +132,7 @@ void TestDebtors::takeBack()
     QCOMPARE(h.fixture.bytes(u"Disks/Альбом.dat"_s), Fixture::crlf(record));
     QCOMPARE(h.main().debtorCountText(), count);
     QCOMPARE(h.main().currentDisk(), u"Альбом"_s);
-    QVERIFY(h.program->form5->isVisible());
+    QVERIFY(h.program->debtorsWindow->isVisible());
     QCOMPARE(grid(h)->model()->rowCount(), count.toInt());
     QCOMPARE(row(h, 0).value(1), confirm ? u"Фильм"_s : u"Альбом"_s);
 }
@@ -147,7 +147,7 @@ void TestDebtors::passOnToANewDebtor()
     triggerPopup(h, "Perepisat");
 
     // The give dialog opens for the disk of the row.
-    QWidget *give = h.program->form3;
+    QWidget *give = h.program->giveDialog;
     QVERIFY(give->isVisible());
     QCOMPARE(h.main().currentDisk(), u"Альбом"_s);
     auto *debtor = give->findChild<QComboBox *>(u"ComboBox1"_s);
@@ -176,8 +176,8 @@ void TestDebtors::historyOfTheSelectedDisk()
     h.clearLog();
     triggerPopup(h, "Istoriya");
     QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
-    QVERIFY(h.program->form4->isVisible());
-    QCOMPARE(h.program->form4->windowTitle(), u"История Фильм"_s);
+    QVERIFY(h.program->historyWindow->isVisible());
+    QCOMPARE(h.program->historyWindow->windowTitle(), u"История Фильм"_s);
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
 }
 
@@ -188,12 +188,12 @@ void TestDebtors::closeHidesWithOk()
     h.start();
     h.trigger("N11");
     h.clearLog();
-    auto *close = h.program->form5->findChild<QPushButton *>(u"Button1"_s);
+    auto *close = h.program->debtorsWindow->findChild<QPushButton *>(u"Button1"_s);
     QVERIFY(close);
     QCOMPARE(close->text(), u"Закрыть"_s);
     // Enter anywhere in the window presses the default button.
     QTest::keyClick(grid(h), Qt::Key_Return);
-    QVERIFY(!h.program->form5->isVisible());
+    QVERIFY(!h.program->debtorsWindow->isVisible());
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Ok});
 }
 
@@ -209,7 +209,7 @@ void TestDebtors::refreshKeepsWidthsAndRow()
     h.main().refresh();
     QCOMPARE(g->columnWidth(1), 150);
     QCOMPARE(g->columnWidth(0), 92);
-    QCOMPARE(h.program->form5->selectedDisk(), u"Фильм"_s);
+    QCOMPARE(h.program->debtorsWindow->selectedDisk(), u"Фильм"_s);
 }
 
 void TestDebtors::hundredThousandRows()
@@ -220,12 +220,12 @@ void TestDebtors::hundredThousandRows()
     rows.reserve(100000);
     for (int i = 0; i < 100000; ++i)
         rows.append({u"Должник %1"_s.arg(i), u"Диск %1"_s.arg(i), u"01.12.2026"_s, u"Бессрочно"_s});
-    h.program->form5->show();
+    h.program->debtorsWindow->show();
     QElapsedTimer t;
     t.start();
-    h.program->form5->setRows(rows);
+    h.program->debtorsWindow->setRows(rows);
     QApplication::processEvents();
-    h.program->form5->setRows(rows);
+    h.program->debtorsWindow->setRows(rows);
     QApplication::processEvents();
     QVERIFY2(t.elapsed() < 3000, qPrintable(u"%1 ms"_s.arg(t.elapsed())));
     QCOMPARE(grid(h)->model()->rowCount(), 100000);

@@ -1,7 +1,7 @@
 // The history window: its lines for each kind of record, and how it follows the main list.
-#include "History.h"
-#include "HistoryWindow.h"
-#include "ProgramHarness.h"
+#include "views/History.h"
+#include "views/HistoryWindow.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -16,7 +16,7 @@ const QString kSep = QString(86, u'-');
 
 QStringList listLines(const ProgramHarness &h)
 {
-    auto *list = h.program->form4->findChild<QListWidget *>(u"ListBox1"_s);
+    auto *list = h.program->historyWindow->findChild<QListWidget *>(u"ListBox1"_s);
     if (!list)
         return {u"<no ListBox1>"_s};
     QStringList out;
@@ -92,7 +92,7 @@ void TestHistory::commandShowsTheCurrentDisk()
     h.clearLog();
 
     h.trigger("N9");
-    TForm4 *w = h.program->form4;
+    HistoryWindow *w = h.program->historyWindow;
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), u"История Альбом"_s);
     QCOMPARE(listLines(h), (QStringList{u"Тип Диска:"_s, u"CD"_s, kSep, u"C:"_s, u"01.02.2004"_s, u"До:"_s,
@@ -115,7 +115,7 @@ void TestHistory::commandWithoutCurrentDiskOnlyClicks()
     h.start();
     QVERIFY(h.main().currentDisk().isEmpty());
     h.trigger("N9");
-    QVERIFY(!h.program->form4->isVisible());
+    QVERIFY(!h.program->historyWindow->isVisible());
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
 }
 
@@ -126,7 +126,7 @@ void TestHistory::selectionRebuildsOpenAndHiddenWindow()
     h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s});
     h.fixture.writeLines(u"Disks/Чужая игра.dat"_s, {u"Чужой"_s, u"Олег"_s, u"DVD"_s, u""_s, u""_s, u""_s});
     h.start();
-    TForm4 *w = h.program->form4;
+    HistoryWindow *w = h.program->historyWindow;
 
     // Hidden: the selection rebuilds the list but does not show the window.
     QVERIFY(h.main().selectInList(u"Чужая игра"_s));
@@ -152,7 +152,7 @@ void TestHistory::closeEmptiesTheListAndReopenBuildsIt()
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
     h.trigger("N9");
-    TForm4 *w = h.program->form4;
+    HistoryWindow *w = h.program->historyWindow;
     QCOMPARE(listLines(h).size(), 6);
     h.clearLog();
 

@@ -1,6 +1,6 @@
 // The information window: loading, saving byte for byte, cancelling, following the selection.
-#include "InformationWindow.h"
-#include "ProgramHarness.h"
+#include "views/InformationWindow.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -13,12 +13,12 @@ namespace {
 
 QPlainTextEdit *editArea(ProgramHarness &h)
 {
-    return h.program->form11->findChild<QPlainTextEdit *>(u"Listbox1"_s);
+    return h.program->informationWindow->findChild<QPlainTextEdit *>(u"Listbox1"_s);
 }
 
 void press(ProgramHarness &h, const char *name)
 {
-    auto *b = h.program->form11->findChild<QPushButton *>(QString::fromLatin1(name));
+    auto *b = h.program->informationWindow->findChild<QPushButton *>(QString::fromLatin1(name));
     QVERIFY2(b, name);
     b->click();
 }
@@ -75,7 +75,7 @@ void TestInformation::saveWritesTheTextAsTyped()
     writeCatalogue(h.fixture);
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
-    h.program->form11->informationCommand();
+    h.program->informationWindow->informationCommand();
     editArea(h)->setPlainText(typed);
     h.clearLog();
 
@@ -83,12 +83,12 @@ void TestInformation::saveWritesTheTextAsTyped()
     QCOMPARE(h.fixture.bytes(u"Disks/Альбом.ext"_s), bytes);
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Ok});
     QVERIFY(h.prompts.shown.isEmpty());
-    QVERIFY(!h.program->form11->isVisible());
+    QVERIFY(!h.program->informationWindow->isVisible());
     QVERIFY(editArea(h)->toPlainText().isEmpty());
 
     // Reopened, the text is the same, a final line break or not.
-    h.program->form11->informationCommand();
-    QCOMPARE(h.program->form11->text(), typed);
+    h.program->informationWindow->informationCommand();
+    QCOMPARE(h.program->informationWindow->text(), typed);
 }
 
 void TestInformation::commandLoadsTheCurrentDisk()
@@ -100,7 +100,7 @@ void TestInformation::commandLoadsTheCurrentDisk()
     QVERIFY(h.main().selectInList(u"Игра"_s));
     h.clearLog();
 
-    TForm11 *w = h.program->form11;
+    InformationWindow *w = h.program->informationWindow;
     QCOMPARE(w->windowTitle(), u"Информация о диске"_s);
     w->informationCommand();
     QVERIFY(w->isVisible());
@@ -122,7 +122,7 @@ void TestInformation::emptyTextCreatesAnEmptyFile()
     writeCatalogue(h.fixture);
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
-    h.program->form11->informationCommand();
+    h.program->informationWindow->informationCommand();
     QVERIFY(editArea(h)->toPlainText().isEmpty());
     QVERIFY(!h.fixture.exists(u"Disks/Альбом.ext"_s));
     press(h, "Button1");
@@ -136,7 +136,7 @@ void TestInformation::failedSaveKeepsTheWindowOpen()
     writeCatalogue(h.fixture);
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
-    h.program->form11->informationCommand();
+    h.program->informationWindow->informationCommand();
     editArea(h)->setPlainText(u"важный текст"_s);
     // The folder disappears behind the program's back.
     QVERIFY(QDir(h.fixture.path(u"Disks"_s)).removeRecursively());
@@ -147,7 +147,7 @@ void TestInformation::failedSaveKeepsTheWindowOpen()
     QVERIFY2(h.prompts.shown[0].text.contains(u"Альбом.ext"_s), qPrintable(h.prompts.shown[0].text));
     QCOMPARE(h.prompts.shown[0].buttons, PromptButtons::Ok);
     QVERIFY(h.sounds.played.isEmpty());
-    QVERIFY(h.program->form11->isVisible());
+    QVERIFY(h.program->informationWindow->isVisible());
     QCOMPARE(editArea(h)->toPlainText(), u"важный текст"_s);
 }
 
@@ -158,7 +158,7 @@ void TestInformation::textOutsideTheCodePageIsRefused()
     h.fixture.writeBytes(u"Disks/Альбом.ext"_s, cp1251(u"старый"_s));
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
-    h.program->form11->informationCommand();
+    h.program->informationWindow->informationCommand();
     editArea(h)->setPlainText(u"новый 日本"_s);
     h.clearLog();
 
@@ -167,7 +167,7 @@ void TestInformation::textOutsideTheCodePageIsRefused()
     QVERIFY(h.prompts.shown[0].text.contains(u"日"_s));
     QCOMPARE(h.fixture.bytes(u"Disks/Альбом.ext"_s), cp1251(u"старый"_s));
     QVERIFY(h.sounds.played.isEmpty());
-    QVERIFY(h.program->form11->isVisible());
+    QVERIFY(h.program->informationWindow->isVisible());
 }
 
 void TestInformation::cancelWritesNothing()
@@ -176,12 +176,12 @@ void TestInformation::cancelWritesNothing()
     writeCatalogue(h.fixture);
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
-    h.program->form11->informationCommand();
+    h.program->informationWindow->informationCommand();
     editArea(h)->setPlainText(u"передумал"_s);
     h.clearLog();
 
     press(h, "Button2");
-    QVERIFY(!h.program->form11->isVisible());
+    QVERIFY(!h.program->informationWindow->isVisible());
     QVERIFY(editArea(h)->toPlainText().isEmpty());
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Cancel});
     QVERIFY(!h.fixture.exists(u"Disks/Альбом.ext"_s));
@@ -194,7 +194,7 @@ void TestInformation::selectionReloadsOnlyAnOpenWindow()
     h.fixture.writeBytes(u"Disks/Альбом.ext"_s, cp1251(u"про альбом"_s));
     h.fixture.writeBytes(u"Disks/Игра.ext"_s, cp1251(u"про игру"_s));
     h.start();
-    TForm11 *w = h.program->form11;
+    InformationWindow *w = h.program->informationWindow;
 
     // Hidden: the selection leaves the window alone.
     QVERIFY(h.main().selectInList(u"Игра"_s));
@@ -223,9 +223,9 @@ void TestInformation::noCurrentDiskUsesTheEmptyName()
     writeCatalogue(h.fixture);
     h.start();
     QVERIFY(h.main().currentDisk().isEmpty());
-    h.program->form11->informationCommand();
-    QVERIFY(h.program->form11->isVisible());
-    QCOMPARE(h.program->form11->windowTitle(), u"Иформация о "_s);
+    h.program->informationWindow->informationCommand();
+    QVERIFY(h.program->informationWindow->isVisible());
+    QCOMPARE(h.program->informationWindow->windowTitle(), u"Иформация о "_s);
     editArea(h)->setPlainText(u"ничей"_s);
     press(h, "Button1");
     QCOMPARE(h.fixture.bytes(u"Disks/.ext"_s), cp1251(u"ничей"_s));
@@ -238,7 +238,7 @@ void TestInformation::tooltipShowsTheSavedLines()
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
     QCOMPARE(h.main().toolTipText(), u"Альбом"_s);
-    h.program->form11->informationCommand();
+    h.program->informationWindow->informationCommand();
     editArea(h)->setPlainText(u"первая\nвторая"_s);
     press(h, "Button1");
     QVERIFY(h.main().selectInList(u"Игра"_s));

@@ -1,8 +1,8 @@
 // The others' disks window: its table, the refusal when there is none, and the popup menu,
 // "Вернуть" above all (it deletes through the main window's delete command).
-#include "OthersDisksWindow.h"
-#include "GridTestKit.h"
-#include "ProgramHarness.h"
+#include "views/OthersDisksWindow.h"
+#include "tests/support/GridTestKit.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QWidget *window(ProgramHarness &h) { return h.program->form6; }
+QWidget *window(ProgramHarness &h) { return h.program->othersWindow; }
 QTableView *grid(ProgramHarness &h) { return gridkit::grid(window(h)); }
 QStringList row(ProgramHarness &h, int r) { return gridkit::row(window(h), r); }
 void selectRow(ProgramHarness &h, int r) { gridkit::selectRow(window(h), r); }
@@ -70,8 +70,8 @@ void TestOthersDisks::tableShowsEveryOthersDisk()
     writeCatalogue(h.fixture);
     h.start();
     h.trigger("N14");
-    QVERIFY(h.program->form6->isVisible());
-    QCOMPARE(h.program->form6->windowTitle(), u"Чужие диски"_s);
+    QVERIFY(h.program->othersWindow->isVisible());
+    QCOMPARE(h.program->othersWindow->windowTitle(), u"Чужие диски"_s);
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
 
     QTableView *g = grid(h);
@@ -97,7 +97,7 @@ void TestOthersDisks::noOthersDiskRefusesToOpen()
     h.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s});
     h.start();
     h.trigger("N14");
-    QVERIFY(!h.program->form6->isVisible());
+    QVERIFY(!h.program->othersWindow->isVisible());
     QCOMPARE(h.prompts.shown, (QList<Prompt>{{PromptIcon::Information, u"Kelvaro"_s,
                                                u"Чужих дисков нет !!!"_s, PromptButtons::Ok}}));
     QCOMPARE(h.sounds.played, QList<int>{EventSound::Click});
@@ -169,9 +169,9 @@ void TestOthersDisks::giveBackOfTheLastOneEmptiesTheTable()
     triggerPopup(h, "Vernut");
     QCOMPARE(grid(h)->model()->rowCount(), 0);
     h.clearLog();
-    h.program->form6->hide();
+    h.program->othersWindow->hide();
     h.trigger("N14");
-    QVERIFY(!h.program->form6->isVisible());
+    QVERIFY(!h.program->othersWindow->isVisible());
     QCOMPARE(h.prompts.texts(), QStringList{u"Чужих дисков нет !!!"_s});
 }
 
@@ -203,7 +203,7 @@ void TestOthersDisks::giveBackOfAFilteredOutDiskChangesNothing()
     QCOMPARE(h.prompts.shown.size(), 1); // no question, no refresh with its overdue box
     QCOMPARE(h.prompts.shown[0].title, u"Kelvaro"_s);
     QCOMPARE(h.prompts.shown[0].icon, PromptIcon::Warning);
-    QCOMPARE(h.prompts.shown[0].text, TForm6::hiddenByFilterText(u"Энциклопедия"_s));
+    QCOMPARE(h.prompts.shown[0].text, OthersDisksWindow::hiddenByFilterText(u"Энциклопедия"_s));
     QVERIFY(h.prompts.shown[0].text.contains(u"Энциклопедия"_s));
     QVERIFY(h.prompts.shown[0].text.contains(u"фильтр"_s));
     QVERIFY(h.sounds.played.isEmpty());
@@ -231,13 +231,13 @@ void TestOthersDisks::giveBackLeavesTheOtherWindowsOnTheirDisk()
     writeCatalogue(h.fixture);
     h.start();
     QVERIFY(h.main().selectInList(u"Альбом"_s));
-    h.program->form11->informationCommand();
-    auto *info = h.program->form11->findChild<QPlainTextEdit *>(u"Listbox1"_s);
+    h.program->informationWindow->informationCommand();
+    auto *info = h.program->informationWindow->findChild<QPlainTextEdit *>(u"Listbox1"_s);
     QVERIFY(info);
     info->setPlainText(u"ещё не сохранено"_s);
-    h.program->form4->historyCommand();
-    h.program->form14->openCommand();
-    QCOMPARE(h.program->form14->subject(), u"Альбом"_s);
+    h.program->historyWindow->historyCommand();
+    h.program->editWindow->openCommand();
+    QCOMPARE(h.program->editWindow->subject(), u"Альбом"_s);
 
     h.trigger("N14");
     selectRow(h, 1);
@@ -246,9 +246,9 @@ void TestOthersDisks::giveBackLeavesTheOtherWindowsOnTheirDisk()
     QCOMPARE(h.fixture.exists(u"Disks/Энциклопедия.dat"_s), !answer);
 
     QCOMPARE(info->toPlainText(), u"ещё не сохранено"_s);
-    QCOMPARE(h.program->form11->windowTitle(), u"Иформация о Альбом"_s);
-    QCOMPARE(h.program->form4->windowTitle(), u"История Альбом"_s);
-    QCOMPARE(h.program->form14->subject(), u"Альбом"_s);
+    QCOMPARE(h.program->informationWindow->windowTitle(), u"Иформация о Альбом"_s);
+    QCOMPARE(h.program->historyWindow->windowTitle(), u"История Альбом"_s);
+    QCOMPARE(h.program->editWindow->subject(), u"Альбом"_s);
     QCOMPARE(h.main().findChild<QLabel *>(u"Label15"_s)->text(), QString()); // not "Чужой диск !!!"
     QCOMPARE(h.main().findChild<QLabel *>(u"Label17"_s)->text(), QString());
     QVERIFY(h.main().currentDisk().isEmpty());
@@ -279,7 +279,7 @@ void TestOthersDisks::lendOnOpensTheGiveDialog()
     selectRow(h, 1);
     triggerPopup(h, "Otdat");
     QCOMPARE(h.main().currentDisk(), u"Энциклопедия"_s);
-    QVERIFY(h.program->form3->isVisible());
+    QVERIFY(h.program->giveDialog->isVisible());
 }
 
 QTEST_MAIN(TestOthersDisks)

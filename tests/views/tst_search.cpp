@@ -1,11 +1,11 @@
 // The search: candidates and rows of each mode as plain functions, then the window: modes,
 // the message for no match, the progress bar, the popup menu, and searches that meet a
 // second press, a closed window or a destroyed one.
-#include "Catalogue.h"
-#include "ShortString.h"
-#include "ProgramHarness.h"
-#include "Search.h"
-#include "SearchWindow.h"
+#include "base/Catalogue.h"
+#include "stringlib/ShortString.h"
+#include "tests/support/ProgramHarness.h"
+#include "views/Search.h"
+#include "views/SearchWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,7 +48,7 @@ void writeCatalogue(const Fixture &f)
 
 struct Window {
     ProgramHarness &h;
-    TForm10 *w() const { return h.program->form10; }
+    SearchWindow *w() const { return h.program->searchWindow; }
     template <typename T> T *child(const QString &name) const
     {
         T *c = w()->findChild<T *>(name);
@@ -748,12 +748,12 @@ void TestSearch::destroyingTheWindowStopsTheSearch()
     Window s{h};
     s.w()->show();
     s.choose(2);
-    TForm10 *w = s.w();
-    QPointer<TForm10> watch(w);
+    SearchWindow *w = s.w();
+    QPointer<SearchWindow> watch(w);
     QPushButton *find = s.child<QPushButton>(u"Button1"_s);
     s.query()->setEditText(u""_s);
-    duringTheSearch(h.program.get()->form1, [&] {
-        h.program->form10 = nullptr;
+    duringTheSearch(h.program.get()->mainWindow, [&] {
+        h.program->searchWindow = nullptr;
         delete w;
     });
     find->click(); // returns once the window is gone, touching nothing of it
@@ -799,11 +799,11 @@ void TestSearch::popupActsOnTheRow()
     s.grid()->setCurrentIndex(s.grid()->model()->index(0, 0));
     s.popup("Otdat");
     QCOMPARE(h.main().currentDisk(), u"Игра"_s);
-    QVERIFY(h.program->form3->isVisible());
+    QVERIFY(h.program->giveDialog->isVisible());
 
     s.popup("Informaciya");
-    QVERIFY(h.program->form11->isVisible());
-    QCOMPARE(h.program->form11->windowTitle(), u"Иформация о Игра"_s);
+    QVERIFY(h.program->informationWindow->isVisible());
+    QCOMPARE(h.program->informationWindow->windowTitle(), u"Иформация о Игра"_s);
 }
 
 void TestSearch::listKeysFollowTheList()
@@ -811,7 +811,7 @@ void TestSearch::listKeysFollowTheList()
     ProgramHarness h;
     writeCatalogue(h.fixture);
     h.start();
-    TForm1 &m = h.main();
+    MainWindow &m = h.main();
     const auto inStep = [&m](const char *after) {
         QVERIFY2(m.listedKeys() == lexfold::FoldedList(m.listedDisks()), after);
     };

@@ -1,22 +1,22 @@
 // Renders every window of the program on a data folder into PNG files, for looking at
 // what we build:  kelvaro-screenshots <data folder> <output folder>
-#include "AboutWindow.h"
-#include "AddOthersDiskDialog.h"
-#include "AddOwnDiskDialog.h"
-#include "Catalogue.h"
-#include "DebtorsWindow.h"
-#include "EditDiskWindow.h"
-#include "GiveDialog.h"
-#include "HistoryWindow.h"
-#include "InformationWindow.h"
-#include "MainWindow.h"
-#include "OthersDisksWindow.h"
-#include "Program.h"
-#include "QtPorts.h"
-#include "SearchWindow.h"
-#include "Services.h"
-#include "SkinsWindow.h"
-#include "TransparencyWindow.h"
+#include "about/AboutWindow.h"
+#include "commands/AddOthersDiskDialog.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "base/Catalogue.h"
+#include "views/DebtorsWindow.h"
+#include "commands/EditDiskWindow.h"
+#include "commands/GiveDialog.h"
+#include "views/HistoryWindow.h"
+#include "views/InformationWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "views/OthersDisksWindow.h"
+#include "app/Program.h"
+#include "widgets/QtPorts.h"
+#include "views/SearchWindow.h"
+#include "widgets/Services.h"
+#include "appearance/SkinsWindow.h"
+#include "appearance/TransparencyWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,28 +71,28 @@ int main(int argc, char *argv[])
     CatalogueSession session(catalogue, clock, prompts);
     Services services{catalogue, prompts, sounds, launcher, clock, session};
     Program program(services);
-    program.form1->show();
+    program.mainWindow->show();
     QApplication::processEvents();
-    program.form1->selectInList(program.form1->listedDisks().value(0));
-    save(program.form1, outDir, QStringLiteral("Form1"));
+    program.mainWindow->selectInList(program.mainWindow->listedDisks().value(0));
+    save(program.mainWindow, outDir, QStringLiteral("Form1"));
 
     QList<QPair<QWidget *, QString>> windows = {
-        {program.form2, QStringLiteral("Form2")},   {program.form3, QStringLiteral("Form3")},
-        {program.form4, QStringLiteral("Form4")},   {program.form5, QStringLiteral("Form5")},
-        {program.form6, QStringLiteral("Form6")},   {program.form8, QStringLiteral("Form8")},
-        {program.form7, QStringLiteral("Form7")},   {program.form10, QStringLiteral("Form10")},
-        {program.form11, QStringLiteral("Form11")}, {program.form12, QStringLiteral("Form12")},
-        {program.form13, QStringLiteral("Form13")}, {program.form14, QStringLiteral("Form14")},
-        {program.form15, QStringLiteral("Form15")},
+        {program.addOwnDialog, QStringLiteral("Form2")},   {program.giveDialog, QStringLiteral("Form3")},
+        {program.historyWindow, QStringLiteral("Form4")},   {program.debtorsWindow, QStringLiteral("Form5")},
+        {program.othersWindow, QStringLiteral("Form6")},   {program.transparencyWindow, QStringLiteral("Form8")},
+        {program.addOthersDialog, QStringLiteral("Form7")},   {program.searchWindow, QStringLiteral("Form10")},
+        {program.informationWindow, QStringLiteral("Form11")}, {program.skinsWindow, QStringLiteral("Form12")},
+        {program.aboutWindow, QStringLiteral("Form13")}, {program.editWindow, QStringLiteral("Form14")},
+        {program.debugWindow, QStringLiteral("Form15")},
     };
     for (const auto &[w, name] : windows) {
         save(w, outDir, name);
         w->hide();
     }
     // The menus of the main window, each opened once.
-    for (QAction *a : program.form1->menuBar()->actions()) {
+    for (QAction *a : program.mainWindow->menuBar()->actions()) {
         if (QMenu *m = a->menu(); m && a->isVisible()) {
-            m->popup(program.form1->mapToGlobal(QPoint(0, 0)));
+            m->popup(program.mainWindow->mapToGlobal(QPoint(0, 0)));
             QApplication::processEvents();
             m->grab().save(outDir + QStringLiteral("/menu-") + a->objectName() + QStringLiteral(".png"));
             m->hide();
@@ -100,8 +100,8 @@ int main(int argc, char *argv[])
     }
     // The disk list's popup and the sound theme submenu.
     for (const char *name : {"DiskPopupMenu", "N30Menu"}) {
-        if (QMenu *m = program.form1->findChild<QMenu *>(QString::fromLatin1(name))) {
-            m->popup(program.form1->mapToGlobal(QPoint(40, 40)));
+        if (QMenu *m = program.mainWindow->findChild<QMenu *>(QString::fromLatin1(name))) {
+            m->popup(program.mainWindow->mapToGlobal(QPoint(40, 40)));
             QApplication::processEvents();
             m->grab().save(outDir + QStringLiteral("/menu-") + QString::fromLatin1(name) + QStringLiteral(".png"));
             m->hide();

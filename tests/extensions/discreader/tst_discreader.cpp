@@ -1,10 +1,10 @@
-#include "Catalogue.h"
-#include "Cp1251.h"
-#include "DiscImages.h"
-#include "DiscListing.h"
-#include "FaultKit.h"
-#include "Fixture.h"
-#include "ListingBlock.h"
+#include "base/Catalogue.h"
+#include "stringlib/Cp1251.h"
+#include "tests/extensions/discreader/DiscImages.h"
+#include "extensions/discreader/DiscListing.h"
+#include "tests/support/FaultKit.h"
+#include "tests/support/Fixture.h"
+#include "extensions/discreader/ListingBlock.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

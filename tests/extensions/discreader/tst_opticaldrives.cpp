@@ -1,9 +1,9 @@
-#include "Catalogue.h"
-#include "Cp1251.h"
-#include "DiscImages.h"
-#include "DiscReadWindows.h"
-#include "Fixture.h"
-#include "OpticalDrives.h"
+#include "base/Catalogue.h"
+#include "stringlib/Cp1251.h"
+#include "tests/extensions/discreader/DiscImages.h"
+#include "extensions/discreader/DiscReadWindows.h"
+#include "tests/support/Fixture.h"
+#include "extensions/discreader/OpticalDrives.h"
 
 #include <QDBusConnection>
 #include <QDeadlineTimer>
