@@ -2,8 +2,8 @@
 #include "ui_AboutWindow.h"
 #include "ui_DebugWindow.h"
 
-#include "widgets/Services.h"
 #include "stringlib/ShortString.h"
+#include "widgets/Services.h"
 #include "widgets/WindowKit.h"
 
 #include <QEvent>

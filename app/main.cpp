@@ -1,12 +1,12 @@
 // Kelvaro: a home catalogue of CD and DVD disks and of who borrowed them.
-#include "base/Catalogue.h"
-#include "extensions/EventSoundPlayer.h"
-#include "base/Heap.h"
-#include "mainwindow/MainWindow.h"
-#include "base/Options.h"
 #include "app/Program.h"
-#include "widgets/QtPorts.h"
+#include "base/Catalogue.h"
 #include "base/CatalogueSession.h"
+#include "base/Heap.h"
+#include "base/Options.h"
+#include "extensions/EventSoundPlayer.h"
+#include "mainwindow/MainWindow.h"
+#include "widgets/QtPorts.h"
 #include "widgets/Services.h"
 
 #include <QApplication>

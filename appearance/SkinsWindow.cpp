@@ -1,9 +1,9 @@
 #include "appearance/SkinsWindow.h"
 #include "ui_SkinsWindow.h"
 
+#include "appearance/Skins.h"
 #include "widgets/Services.h"
 #include "widgets/SkinImage.h"
-#include "appearance/Skins.h"
 #include "widgets/WindowKit.h"
 
 #include <QStringListModel>

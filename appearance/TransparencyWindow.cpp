@@ -2,8 +2,8 @@
 #include "ui_TransparencyWindow.h"
 
 #include "appearance/FadeIn.h"
-#include "widgets/Services.h"
 #include "base/Settings.h"
+#include "widgets/Services.h"
 #include "widgets/SkinImage.h"
 #include "widgets/WindowKit.h"
 

@@ -1,10 +1,10 @@
 #include "base/Catalogue.h"
 
 #include "base/CatalogueRecovery.h"
-#include "stringlib/Cp1251.h"
 #include "base/DiskName.h"
 #include "base/FolderChange.h"
 #include "base/TextFile.h"
+#include "stringlib/Cp1251.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "base/CatalogueSession.h"
 
 #include "base/CatalogueRecovery.h"
-#include "ports/Clock.h"
-#include "stringlib/Cp1251.h"
 #include "base/DiskName.h"
-#include "ports/Prompts.h"
 #include "base/ShortDate.h"
-#include "stringlib/ShortString.h"
 #include "base/TextFile.h"
+#include "ports/Clock.h"
+#include "ports/Prompts.h"
+#include "stringlib/Cp1251.h"
+#include "stringlib/ShortString.h"
 
 #include <QFileInfo>
 

@@ -8,8 +8,8 @@
 #include "base/BaseScan.h"
 #include "base/Catalogue.h"
 #include "base/CatalogueRecovery.h"
-#include "stringlib/FoldedList.h"
 #include "base/Status.h"
+#include "stringlib/FoldedList.h"
 
 #include <QDate>
 #include <QList>

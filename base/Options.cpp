@@ -4,8 +4,8 @@
 #include "base/CatalogueRecovery.h"
 #include "base/PathResolver.h"
 #include "base/ShortDate.h"
-#include "stringlib/ShortString.h"
 #include "base/TextFile.h"
+#include "stringlib/ShortString.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "base/TextFile.h"
 
-#include "stringlib/Cp1251.h"
 #include "base/FolderChange.h"
+#include "stringlib/Cp1251.h"
 
 #include <QFile>
 #include <QAtomicInteger>

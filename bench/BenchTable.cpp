@@ -1,7 +1,7 @@
 #include "bench/BenchTable.h"
 
-#include "bench/BenchCatalogue.h"
 #include "base/ReadPool.h"
+#include "bench/BenchCatalogue.h"
 
 #include <QFile>
 #include <QLocale>

@@ -9,20 +9,20 @@
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchTable.h"
 
-#include "commands/AddOwnDiskDialog.h"
+#include "app/Program.h"
 #include "base/BaseScan.h"
 #include "base/Catalogue.h"
-#include "commands/GiveDialog.h"
 #include "base/Heap.h"
-#include "mainwindow/MainWindow.h"
-#include "app/Program.h"
 #include "base/ReadPool.h"
+#include "base/ShortDate.h"
+#include "commands/AddOwnDiskDialog.h"
+#include "commands/GiveDialog.h"
+#include "mainwindow/MainWindow.h"
 #include "tests/support/RecordingPorts.h"
 #include "tests/support/ServicesKit.h"
 #include "views/Search.h"
 #include "views/SearchWindow.h"
 #include "widgets/Services.h"
-#include "base/ShortDate.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "commands/AddOthersDiskDialog.h"
 
-#include "widgets/Chooser.h"
 #include "base/DiskName.h"
 #include "commands/DiskCommands.h"
+#include "ui_AddOthersDiskDialog.h"
+#include "widgets/Chooser.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
 #include "widgets/SkinImage.h"
 #include "widgets/WindowKit.h"
-#include "ui_AddOthersDiskDialog.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "commands/AddOwnDiskDialog.h"
 
-#include "widgets/Chooser.h"
 #include "commands/DiskCommands.h"
+#include "ui_AddOwnDiskDialog.h"
+#include "widgets/Chooser.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
 #include "widgets/SkinImage.h"
 #include "widgets/WindowKit.h"
-#include "ui_AddOwnDiskDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

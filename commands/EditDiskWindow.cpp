@@ -1,11 +1,11 @@
 #include "commands/EditDiskWindow.h"
 
-#include "widgets/Chooser.h"
 #include "commands/DiskCommands.h"
+#include "ui_EditDiskWindow.h"
+#include "widgets/Chooser.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"
-#include "ui_EditDiskWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "commands/GiveDialog.h"
 
+#include "base/ShortDate.h"
+#include "ui_GiveDialog.h"
 #include "widgets/Chooser.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
-#include "base/ShortDate.h"
 #include "widgets/SkinImage.h"
 #include "widgets/WindowKit.h"
-#include "ui_GiveDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "extensions/EventSoundPlayer.h"
 #include "extensions/ExtensionMenus.h"
 #include "extensions/PluginLaunch.h"
-#include "widgets/Services.h"
 #include "extensions/SoundTheme.h"
+#include "widgets/Services.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "extensions/PluginLaunch.h"
 
 #include "base/Catalogue.h"
-#include "ports/Launcher.h"
 #include "base/PathResolver.h"
 #include "extensions/PluginDescriptor.h"
+#include "ports/Launcher.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // KV.cfg: any file reads without harm, and what is written from it reads back the same.
-#include "fuzz/FuzzCheck.h"
 #include "base/Settings.h"
+#include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

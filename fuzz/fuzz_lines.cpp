@@ -1,7 +1,7 @@
 // The lines of a list file: what is read is written back byte for byte the same way and
 // reads back the same.
-#include "fuzz/FuzzCheck.h"
 #include "base/TextFile.h"
+#include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,8 +2,8 @@
 // file outside it and never another name's; the checks of the add dialogs agree with that.
 #include "base/Catalogue.h"
 #include "base/DiskName.h"
-#include "fuzz/FuzzCheck.h"
 #include "base/TextFile.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Options.dat: any file reads without harm; keys and values are split at the last "=" signs,
 // and the numbers stay within their ranges.
-#include "fuzz/FuzzCheck.h"
 #include "base/Options.h"
 #include "base/TextFile.h"
+#include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

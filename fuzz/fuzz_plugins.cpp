@@ -2,11 +2,11 @@
 // type and debtor reach a plug-in as three arguments of their own, whatever they hold, and the
 // program started is one that lies inside Plugins once `..` and links are resolved.
 #include "base/Catalogue.h"
-#include "fuzz/FuzzCheck.h"
-#include "ports/Launcher.h"
+#include "base/TextFile.h"
 #include "extensions/PluginDescriptor.h"
 #include "extensions/PluginLaunch.h"
-#include "base/TextFile.h"
+#include "fuzz/FuzzCheck.h"
+#include "ports/Launcher.h"
 
 #include <QDir>
 #include <QFile>

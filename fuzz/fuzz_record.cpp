@@ -1,8 +1,8 @@
 // Records: the state scanner of the base scan reads what the line reader reads; clearing the
 // history and changing the type keep what they must.
 #include "base/DiskRecord.h"
-#include "fuzz/FuzzCheck.h"
 #include "base/TextFile.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 

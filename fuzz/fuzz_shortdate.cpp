@@ -1,8 +1,8 @@
 // Short dates in records: a text that reads as a date writes back as a text that reads as the
 // same date, under the records' format and under one a catalogue might choose.
-#include "fuzz/FuzzCheck.h"
 #include "base/ShortDate.h"
 #include "base/TextFile.h"
+#include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

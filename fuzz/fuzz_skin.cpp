@@ -1,9 +1,9 @@
 // Skin.cfg: any file reads as the active skin's name (its first line), and the name written
 // back by the skins window reads back the same.
-#include "base/Catalogue.h"
-#include "fuzz/FuzzCheck.h"
 #include "appearance/Skins.h"
+#include "base/Catalogue.h"
 #include "base/TextFile.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QDir>
 #include <QFile>

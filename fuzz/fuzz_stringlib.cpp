@@ -1,8 +1,8 @@
 // The string library's folding and match test, against a plain model of them: upper case of
 // Latin and Cyrillic letters, and "contains" on the first 255 characters.
+#include "base/TextFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "stringlib/ShortString.h"
-#include "base/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

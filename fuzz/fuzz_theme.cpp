@@ -1,9 +1,9 @@
 // Sound/Theme.dat: any file reads as a theme name and an extension, and every event's sound
 // file is named from them in the one way.
 #include "base/Catalogue.h"
-#include "fuzz/FuzzCheck.h"
-#include "extensions/SoundTheme.h"
 #include "base/TextFile.h"
+#include "extensions/SoundTheme.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QDir>
 #include <QFile>

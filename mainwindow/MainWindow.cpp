@@ -1,12 +1,12 @@
 #include "mainwindow/MainWindow.h"
 
 #include "base/DiskName.h"
+#include "base/ShortDate.h"
+#include "ui_MainWindow.h"
 #include "views/Filters.h"
 #include "widgets/MenuItems.h"
 #include "widgets/Services.h"
-#include "base/ShortDate.h"
 #include "widgets/WindowKit.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -167,6 +167,37 @@ void MainWindow::buildPanel()
     QPushButton *const carriers[6] = {ui->Button1, ui->Button2, ui->Button3,
                                       ui->Button4, ui->Button5, ui->Button6};
     std::copy(std::begin(carriers), std::end(carriers), Button);
+}
+
+MainWindowParts MainWindow::parts() const
+{
+    MainWindowParts p;
+    p.window = const_cast<MainWindow *>(this);
+    p.soundSwitch = ui->N4;
+    p.transparencySwitch = ui->N12;
+    p.menuIconsSwitch = ui->N26;
+    p.debtorCheckSwitch = ui->N19;
+    p.fadeTimer = Timer1;
+    p.logo = ui->Animate1;
+    p.menuBar = menuBar();
+    p.diskPopupMenu = DiskPopupMenu;
+    p.diskMenu = ui->N1Menu;
+    p.windowMenu = ui->N23Menu;
+    p.optionsMenu = ui->N20Menu;
+    p.pluginsMenu = ui->N6Menu;
+    p.soundThemeMenu = ui->N30Menu;
+    p.skinsEntry = ui->N27;
+    p.indexEntry = ui->N33;
+    p.browseEntry = ui->N34;
+    p.flatPanel = ui->Panel1;
+    p.mainImage = ui->MainImage;
+    p.clientArea = ui->ClientArea;
+    p.diskList = ui->DiskBox;
+    // Options.dat names entries as the form does; the form's own lookup answers it.
+    p.entryNamed = [window = p.window](const QString &objectName) {
+        return window->findChild<QAction *>(objectName);
+    };
+    return p;
 }
 
 void MainWindow::buildPopupMenu()

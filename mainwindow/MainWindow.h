@@ -5,6 +5,7 @@
 #include "base/DiskRecord.h"
 #include "stringlib/FoldedList.h"
 #include "widgets/Hub.h"
+#include "widgets/MainWindowParts.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -38,6 +39,8 @@ public:
 
     // Where the menus send the commands of other windows.
     void setHub(Hub *hub) { m_hub = hub; }
+    // What the start-up, the extensions and the appearance work on.
+    MainWindowParts parts() const;
     // Start-up work run inside the first refresh (splash, choosers); false when the program
     // was asked to end meanwhile and the refresh stops there. The settings at every refresh.
     void setStartupWork(std::function<bool()> work) { m_startupWork = std::move(work); }

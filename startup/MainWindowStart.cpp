@@ -1,10 +1,10 @@
 #include "startup/MainWindowStart.h"
 
+#include "base/Options.h"
+#include "base/Settings.h"
 #include "startup/LogoClip.h"
 #include "startup/MediaFiles.h"
-#include "base/Options.h"
 #include "widgets/Services.h"
-#include "base/Settings.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "startup/SplashWindow.h"
 
 #include "startup/GradientProgressBar.h"
-#include "widgets/Services.h"
-#include "stringlib/ShortString.h"
 #include "startup/StartupSteps.h"
 #include "startup/VersionWarning.h"
-#include "widgets/WindowKit.h"
+#include "stringlib/ShortString.h"
 #include "ui_SplashWindow.h"
+#include "widgets/Services.h"
+#include "widgets/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "views/DebtorsWindow.h"
 
+#include "ui_DebtorsWindow.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"
-#include "ui_DebtorsWindow.h"
 
 DebtorsWindow::DebtorsWindow(Services &services, QWidget *parent)
     : GridWindow(services, parent), ui(std::make_unique<Ui::DebtorsWindow>())

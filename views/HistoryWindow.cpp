@@ -1,10 +1,10 @@
 #include "views/HistoryWindow.h"
 
+#include "ui_HistoryWindow.h"
 #include "views/History.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"
-#include "ui_HistoryWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>

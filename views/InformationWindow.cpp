@@ -1,9 +1,9 @@
 #include "views/InformationWindow.h"
 
+#include "ui_InformationWindow.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"
-#include "ui_InformationWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>

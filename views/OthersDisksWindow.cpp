@@ -1,9 +1,9 @@
 #include "views/OthersDisksWindow.h"
 
+#include "ui_OthersDisksWindow.h"
 #include "widgets/GridModel.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"
-#include "ui_OthersDisksWindow.h"
 
 OthersDisksWindow::OthersDisksWindow(Services &services, QWidget *parent)
     : GridWindow(services, parent), ui(std::make_unique<Ui::OthersDisksWindow>())

@@ -1,11 +1,11 @@
 #include "views/SearchWindow.h"
 
+#include "ui_SearchWindow.h"
 #include "widgets/GridModel.h"
 #include "widgets/GridWindow.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"
-#include "ui_SearchWindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "widgets/Services.h"
 
-#include "stringlib/Cp1251.h"
 #include "base/DiskName.h"
+#include "stringlib/Cp1251.h"
 
 bool Services::checkEncodable(const QString &text)
 {

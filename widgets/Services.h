@@ -2,13 +2,13 @@
 #pragma once
 
 #include "base/Catalogue.h"
+#include "base/CatalogueSession.h"
+#include "base/PackageFolders.h"
+#include "base/Status.h"
 #include "ports/Clock.h"
 #include "ports/Launcher.h"
-#include "base/PackageFolders.h"
 #include "ports/Prompts.h"
-#include "base/CatalogueSession.h"
 #include "ports/Sounds.h"
-#include "base/Status.h"
 
 struct Services {
     Catalogue &catalogue;

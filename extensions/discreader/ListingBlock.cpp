@@ -1,9 +1,9 @@
 #include "extensions/discreader/ListingBlock.h"
 
 #include "base/Catalogue.h"
-#include "stringlib/Cp1251.h"
 #include "base/Status.h"
 #include "base/TextFile.h"
+#include "stringlib/Cp1251.h"
 
 #include <QFileInfo>
 

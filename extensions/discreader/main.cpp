@@ -3,9 +3,9 @@
 // Started by the program with its own arguments followed by the current disk's name, type
 // and debtor; "--" before them keeps a name that begins with "-" a name.
 #include "base/Catalogue.h"
+#include "base/DiskName.h"
 #include "extensions/discreader/DiscListing.h"
 #include "extensions/discreader/DiscReadWindows.h"
-#include "base/DiskName.h"
 #include "extensions/discreader/ListingBlock.h"
 #include "extensions/discreader/OpticalDrives.h"
 

@@ -7,8 +7,8 @@
 //   --output DIR   where the report goes (default: the documents folder, "Kelvaro")
 //   --no-open      do not open the page
 #include "base/Catalogue.h"
-#include "extensions/export/CatalogueExport.h"
 #include "base/Options.h"
+#include "extensions/export/CatalogueExport.h"
 
 #include <QCoreApplication>
 #include <QDir>

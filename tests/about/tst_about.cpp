@@ -1,11 +1,11 @@
 // "О программе" and the debug window: texts and places, the version text, the sounds, links.
-#include "tests/support/ServicesKit.h"
 #include "about/AboutWindow.h"
 #include "base/Catalogue.h"
+#include "stringlib/ShortString.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/RecordingPorts.h"
+#include "tests/support/ServicesKit.h"
 #include "widgets/Services.h"
-#include "stringlib/ShortString.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

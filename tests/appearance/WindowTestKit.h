@@ -1,12 +1,12 @@
 // One window on its own: a fixture folder, recording ports and the settings of a run.
 #pragma once
 
-#include "tests/support/ServicesKit.h"
 #include "base/Catalogue.h"
+#include "base/Settings.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/RecordingPorts.h"
+#include "tests/support/ServicesKit.h"
 #include "widgets/Services.h"
-#include "base/Settings.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // The fade-in every translucent window runs: the step, the start at show, the timer.
-#include "base/Settings.h"
 #include "appearance/FadeIn.h"
+#include "base/Settings.h"
 
 #include <QTimer>
 #include <QWidget>

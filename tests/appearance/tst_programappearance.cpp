@@ -1,10 +1,10 @@
 // The appearance of the whole program: which windows fade in and how, the transparency
 // window's accept targets, and the start-up skin scan.
 #include "appearance/FadeIn.h"
+#include "appearance/Skins.h"
+#include "tests/appearance/SkinTestKit.h"
 #include "tests/support/ProgramFontMain.h"
 #include "tests/support/ProgramHarness.h"
-#include "tests/appearance/SkinTestKit.h"
-#include "appearance/Skins.h"
 
 #include <QComboBox>
 #include <QAbstractScrollArea>

@@ -1,9 +1,9 @@
 // Skins: the picture table, the scan of Skins, Skin.cfg, picture loading, and ApplySkin over
 // windows that carry the picture places under their names.
-#include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
-#include "tests/appearance/SkinTestKit.h"
 #include "appearance/Skins.h"
+#include "base/Catalogue.h"
+#include "tests/appearance/SkinTestKit.h"
+#include "tests/support/Fixture.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The refresh's pass over every record, and the overdue check over its debtor rows.
 #include "base/BaseScan.h"
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "base/ShortDate.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QtTest>

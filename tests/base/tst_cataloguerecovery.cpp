@@ -2,9 +2,9 @@
 // temporary files removed, and nothing a note names reaching outside the folder it speaks of.
 #include "base/Catalogue.h"
 #include "base/CatalogueRecovery.h"
-#include "tests/support/Fixture.h"
 #include "base/FolderLock.h"
 #include "base/TextFile.h"
+#include "tests/support/Fixture.h"
 
 #include <QCryptographicHash>
 #include <QtTest>

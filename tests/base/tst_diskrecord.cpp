@@ -1,7 +1,7 @@
 // Reading a disk record (header, entries, current state) and the edits made to its lines.
-#include "stringlib/Cp1251.h"
 #include "base/DiskRecord.h"
 #include "base/TextFile.h"
+#include "stringlib/Cp1251.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // overwritten, nothing half done stays behind.
 #include "base/BaseScan.h"
 #include "base/Catalogue.h"
+#include "base/TextFile.h"
 #include "tests/support/FaultKit.h"
 #include "tests/support/Fixture.h"
-#include "base/TextFile.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The folder lock follows the catalogue when Options.dat moves it, and a folder another copy
 // holds is not entered. A lock nobody holds is taken over; one of another computer is not.
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "base/FolderLock.h"
 #include "base/Options.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QSysInfo>

@@ -1,7 +1,7 @@
 // Options.dat: the split of a line, every key, the order of lines, RootDir.
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "base/Options.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // Case-blind lookup of data files on a file system that tells letter case apart.
-#include "tests/support/Fixture.h"
 #include "base/FolderChange.h"
 #include "base/PathResolver.h"
 #include "base/TextFile.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QtTest>

@@ -3,10 +3,10 @@
 // format only when the catalogue's Options.dat names one that keeps dates.
 #include "base/BaseScan.h"
 #include "base/CatalogueSession.h"
-#include "tests/support/Fixture.h"
 #include "base/Options.h"
-#include "tests/support/RecordingPorts.h"
 #include "base/ShortDate.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/RecordingPorts.h"
 
 #include <QtTest>
 

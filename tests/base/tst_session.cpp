@@ -2,9 +2,9 @@
 // byte, what it finds and in which order, which questions it asks, and how it leaves the disk
 // list when a write fails halfway.
 #include "base/CatalogueSession.h"
+#include "base/ShortDate.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/RecordingPorts.h"
-#include "base/ShortDate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // KV.cfg: the bytes written at the end of a run, and what every refresh reads back.
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "base/Settings.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QFile>

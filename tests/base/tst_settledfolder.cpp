@@ -1,7 +1,7 @@
 // Case-blind look-ups in a folder that has not changed for a while: the listing the resolver
 // remembers must never hide a file that appeared, went or was renamed since.
-#include "tests/support/Fixture.h"
 #include "base/PathResolver.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Bytes to lines and back: the line rules, plain reads, whole rewrites and appends.
+#include "base/TextFile.h"
 #include "tests/support/FaultKit.h"
 #include "tests/support/Fixture.h"
-#include "base/TextFile.h"
 
 #include <QDir>
 #include <QtTest>

@@ -2,9 +2,9 @@
 // even from a refused press, the record of another's disk, and the kept fields.
 #include "tests/commands/CommandsTestKit.h"
 
+#include "base/DiskName.h"
 #include "commands/AddOthersDiskDialog.h"
 #include "commands/AddOwnDiskDialog.h"
-#include "base/DiskName.h"
 
 #include <QComboBox>
 #include <QLabel>

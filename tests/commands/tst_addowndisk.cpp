@@ -2,9 +2,9 @@
 // shared with the other add dialog, and the adds that must not half-happen.
 #include "tests/commands/CommandsTestKit.h"
 
+#include "base/DiskName.h"
 #include "commands/AddOthersDiskDialog.h"
 #include "commands/AddOwnDiskDialog.h"
-#include "base/DiskName.h"
 #include "views/InformationWindow.h"
 
 #include <QCheckBox>

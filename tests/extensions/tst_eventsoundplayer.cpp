@@ -1,7 +1,7 @@
 #include "base/Catalogue.h"
 #include "extensions/EventSoundPlayer.h"
-#include "tests/support/Fixture.h"
 #include "tests/extensions/SoundFiles.h"
+#include "tests/support/Fixture.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

@@ -1,7 +1,7 @@
 #include "base/Catalogue.h"
+#include "base/ShortDate.h"
 #include "extensions/export/CatalogueExport.h"
 #include "tests/support/Fixture.h"
-#include "base/ShortDate.h"
 
 #include <QDirIterator>
 #include <QProcess>

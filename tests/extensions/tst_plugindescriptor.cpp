@@ -1,6 +1,6 @@
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "extensions/PluginDescriptor.h"
+#include "tests/support/Fixture.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "extensions/PluginDescriptor.h"
 #include "extensions/PluginLaunch.h"
-#include "widgets/QtPorts.h"
+#include "tests/support/Fixture.h"
 #include "tests/support/RecordingPorts.h"
+#include "widgets/QtPorts.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "extensions/SoundTheme.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QtTest>

@@ -5,18 +5,18 @@
 // The commands run in a child process (this program run again with --run) through the same
 // session and start-up calls the windows use; the folder change layer's watcher counts the
 // calls and kills the child at the one asked for. KELVARO_CRASH_DISKS sets the catalogue's size.
+#include "app/Program.h"
+#include "appearance/Skins.h"
 #include "base/Catalogue.h"
 #include "base/CatalogueSession.h"
-#include "stringlib/Cp1251.h"
 #include "base/FolderChange.h"
 #include "base/FolderLock.h"
-#include "startup/MainWindowStart.h"
 #include "base/Options.h"
-#include "app/Program.h"
-#include "tests/support/ServicesKit.h"
 #include "base/Settings.h"
-#include "appearance/Skins.h"
 #include "extensions/SoundTheme.h"
+#include "startup/MainWindowStart.h"
+#include "stringlib/Cp1251.h"
+#include "tests/support/ServicesKit.h"
 
 #include <QApplication>
 #include <QDirIterator>

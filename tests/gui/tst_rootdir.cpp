@@ -1,11 +1,11 @@
 // A start folder whose Options.dat names the catalogue with RootDir: the whole program works on
 // that catalogue from its first refresh to its close save, and the start folder gets nothing.
+#include "app/Program.h"
 #include "base/CatalogueFolder.h"
 #include "base/FolderLock.h"
-#include "mainwindow/MainWindow.h"
-#include "app/Program.h"
-#include "tests/support/ServicesKit.h"
 #include "base/Settings.h"
+#include "mainwindow/MainWindow.h"
+#include "tests/support/ServicesKit.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Two copies of the program on one catalogue folder: the second one says so and ends
 // without writing; the lock of a copy that crashed is taken over.
-#include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/ServicesKit.h"
-#include "base/FolderLock.h"
 #include "app/Program.h"
+#include "base/Catalogue.h"
+#include "base/FolderLock.h"
+#include "tests/support/Fixture.h"
 #include "tests/support/RecordingPorts.h"
+#include "tests/support/ServicesKit.h"
 #include "widgets/Services.h"
 
 #include <QApplication>

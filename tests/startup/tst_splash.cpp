@@ -1,14 +1,14 @@
 // The splash: the intro or the fallback picture, the work after it, the version check and
 // the choosers when it closes, and the ways it ends early.
-#include "tests/support/ServicesKit.h"
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "startup/GradientProgressBar.h"
-#include "tests/support/RecordingPorts.h"
-#include "widgets/Services.h"
 #include "startup/SplashWindow.h"
 #include "startup/StartupSteps.h"
 #include "startup/VersionWarning.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/RecordingPorts.h"
+#include "tests/support/ServicesKit.h"
+#include "widgets/Services.h"
 
 #include <QElapsedTimer>
 #include <QFile>

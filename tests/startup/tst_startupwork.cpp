@@ -1,8 +1,8 @@
 // The switches and the start-up work: what runs, in which order, and what a switch changes.
 #include "base/Catalogue.h"
-#include "tests/support/Fixture.h"
 #include "startup/StartupSteps.h"
 #include "startup/Switches.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // The case-folding library and the short-string helpers its callers use.
 #include "stringlib/Cp1251.h"
 #include "stringlib/FoldedList.h"
-#include "stringlib/ShortString.h"
 #include "stringlib/lexfold.h"
+#include "stringlib/ShortString.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -2,24 +2,24 @@
 // Header-only: only tests that link kelvaro_program include it.
 #pragma once
 
-#include "tests/support/ServicesKit.h"
 #include "about/AboutWindow.h"
+#include "app/Program.h"
+#include "appearance/SkinsWindow.h"
+#include "appearance/TransparencyWindow.h"
 #include "commands/AddOthersDiskDialog.h"
 #include "commands/AddOwnDiskDialog.h"
-#include "views/DebtorsWindow.h"
 #include "commands/EditDiskWindow.h"
-#include "tests/support/Fixture.h"
 #include "commands/GiveDialog.h"
+#include "mainwindow/MainWindow.h"
+#include "startup/SplashWindow.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/RecordingPorts.h"
+#include "tests/support/ServicesKit.h"
+#include "views/DebtorsWindow.h"
 #include "views/HistoryWindow.h"
 #include "views/InformationWindow.h"
 #include "views/OthersDisksWindow.h"
 #include "views/SearchWindow.h"
-#include "appearance/SkinsWindow.h"
-#include "startup/SplashWindow.h"
-#include "appearance/TransparencyWindow.h"
-#include "mainwindow/MainWindow.h"
-#include "app/Program.h"
-#include "tests/support/RecordingPorts.h"
 #include "widgets/Services.h"
 
 #include <QAction>

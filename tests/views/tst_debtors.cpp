@@ -1,8 +1,8 @@
 // The debtors window: its table, the refusal with no debtor, and the popup menu's flows.
-#include "views/DebtorsWindow.h"
-#include "views/HistoryWindow.h"
 #include "tests/support/GridTestKit.h"
 #include "tests/support/ProgramHarness.h"
+#include "views/DebtorsWindow.h"
+#include "views/HistoryWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

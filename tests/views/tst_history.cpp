@@ -1,7 +1,7 @@
 // The history window: its lines for each kind of record, and how it follows the main list.
+#include "tests/support/ProgramHarness.h"
 #include "views/History.h"
 #include "views/HistoryWindow.h"
-#include "tests/support/ProgramHarness.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The information window: loading, saving byte for byte, cancelling, following the selection.
-#include "views/InformationWindow.h"
 #include "tests/support/ProgramHarness.h"
+#include "views/InformationWindow.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

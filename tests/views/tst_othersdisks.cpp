@@ -1,8 +1,8 @@
 // The others' disks window: its table, the refusal when there is none, and the popup menu,
 // "Вернуть" above all (it deletes through the main window's delete command).
-#include "views/OthersDisksWindow.h"
 #include "tests/support/GridTestKit.h"
 #include "tests/support/ProgramHarness.h"
+#include "views/OthersDisksWindow.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "base/Catalogue.h"
+#include "extensions/discreader/DiscListing.h"
+#include "extensions/discreader/ListingBlock.h"
 #include "stringlib/Cp1251.h"
 #include "tests/extensions/discreader/DiscImages.h"
-#include "extensions/discreader/DiscListing.h"
 #include "tests/support/FaultKit.h"
 #include "tests/support/Fixture.h"
-#include "extensions/discreader/ListingBlock.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

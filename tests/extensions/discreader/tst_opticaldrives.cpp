@@ -1,9 +1,9 @@
 #include "base/Catalogue.h"
+#include "extensions/discreader/DiscReadWindows.h"
+#include "extensions/discreader/OpticalDrives.h"
 #include "stringlib/Cp1251.h"
 #include "tests/extensions/discreader/DiscImages.h"
-#include "extensions/discreader/DiscReadWindows.h"
 #include "tests/support/Fixture.h"
-#include "extensions/discreader/OpticalDrives.h"
 
 #include <QDBusConnection>
 #include <QDeadlineTimer>
