@@ -51,11 +51,6 @@ void showSplashModally(SplashWindow *splash)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::DialogExec);
 }
 
-QTableView *gridOf(QWidget *window)
-{
-    return window ? window->findChild<QTableView *>(QStringLiteral("StringGrid1")) : nullptr;
-}
-
 } // namespace
 
 void Program::wireStartup()
@@ -66,9 +61,9 @@ void Program::wireStartup()
     mainWindow->setStartupWork([this] { return runStartup(); });
     mainWindow->setCloseHandling([this] { return ending() || mainStart->closeHandling(); });
 
-    startup::bindColumnWidths(gridOf(debtorsWindow), settings, Settings::Table::Debtors);
-    startup::bindColumnWidths(gridOf(othersWindow), settings, Settings::Table::Others);
-    startup::bindColumnWidths(gridOf(searchWindow), settings, Settings::Table::Search);
+    startup::bindColumnWidths(debtorsWindow->table(), settings, Settings::Table::Debtors);
+    startup::bindColumnWidths(othersWindow->table(), settings, Settings::Table::Others);
+    startup::bindColumnWidths(searchWindow->table(), settings, Settings::Table::Search);
 }
 
 void Program::watchQuitRequests()

@@ -29,6 +29,8 @@ public:
     SearchWindow(Services &services, QWidget *parent = nullptr);
     ~SearchWindow() override;
     void setHub(Hub *hub);
+    // The result table, whose column widths the settings keep.
+    QTableView *table() const { return StringGrid1; }
 
     // Menu "&Поиск".
     void openCommand();

@@ -28,6 +28,7 @@ public:
     Hub *hub() const { return m_hub; }
     GridModel *model() const { return m_model; }
     QMenu *menu() const { return m_menu; }
+    QTableView *view() const { return m_view; }
 
     // An entry of the popup menu, by designer name.
     void addEntry(const char *name, const QString &text, std::function<void()> handler);
@@ -61,6 +62,8 @@ class GridWindow : public QWidget {
 public:
     void setHub(Hub *hub) { m_grid->setHub(hub); }
     QString selectedDisk() const { return m_grid->selectedDisk(); }
+    // The table, whose column widths the settings keep.
+    QTableView *table() const { return m_grid->view(); }
 
     // "Закрыть" and the skin's close picture.
     void Button1Click();
