@@ -1,9 +1,9 @@
 #include "mainwindow/MainWindow.h"
 
 #include "base/DiskName.h"
+#include "base/Filters.h"
 #include "base/ShortDate.h"
 #include "ui_MainWindow.h"
-#include "views/Filters.h"
 #include "widgets/MenuItems.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"

@@ -17,7 +17,7 @@ set(allowed_widgets stringlib ports base)
 foreach(window_folder commands views startup extensions appearance about)
   set(allowed_${window_folder} stringlib ports base widgets)
 endforeach()
-set(allowed_mainwindow stringlib ports base widgets views)
+set(allowed_mainwindow stringlib ports base widgets)
 set(allowed_app ${layers})
 
 set(qt_root "")

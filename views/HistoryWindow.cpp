@@ -1,7 +1,7 @@
 #include "views/HistoryWindow.h"
 
+#include "base/History.h"
 #include "ui_HistoryWindow.h"
-#include "views/History.h"
 #include "widgets/Hub.h"
 #include "widgets/Services.h"
 #include "widgets/WindowKit.h"

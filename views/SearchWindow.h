@@ -1,7 +1,7 @@
 // "Поиск": finds disks by name, type, debtor or information.
 #pragma once
 
-#include "views/Search.h"
+#include "base/Search.h"
 
 #include <QWidget>
 

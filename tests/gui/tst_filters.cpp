@@ -1,6 +1,6 @@
 // Filters and sorting of the disk list: the entry parser, the passes, the menus and the counter.
+#include "base/Filters.h"
 #include "tests/support/ProgramHarness.h"
-#include "views/Filters.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The history window: its lines for each kind of record, and how it follows the main list.
+#include "base/History.h"
 #include "tests/support/ProgramHarness.h"
-#include "views/History.h"
 #include "views/HistoryWindow.h"
 
 #include <QListWidget>

@@ -2,9 +2,9 @@
 // the message for no match, the progress bar, the popup menu, and searches that meet a
 // second press, a closed window or a destroyed one.
 #include "base/Catalogue.h"
+#include "base/Search.h"
 #include "stringlib/ShortString.h"
 #include "tests/support/ProgramHarness.h"
-#include "views/Search.h"
 #include "views/SearchWindow.h"
 
 #include <QComboBox>

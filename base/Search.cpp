@@ -1,4 +1,4 @@
-#include "views/Search.h"
+#include "base/Search.h"
 
 #include "base/Catalogue.h"
 #include "base/ReadPool.h"

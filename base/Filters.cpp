@@ -1,4 +1,4 @@
-#include "views/Filters.h"
+#include "base/Filters.h"
 
 #include "base/Catalogue.h"
 #include "base/ReadPool.h"

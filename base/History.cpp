@@ -1,4 +1,4 @@
-#include "views/History.h"
+#include "base/History.h"
 
 namespace history {
 
