@@ -34,7 +34,7 @@ class ProgramHub : public Hub {
 public:
     ProgramHub(Program &program, Services &services) : m_program(program), m_services(services) {}
 
-    void refresh() override { m_program.mainWindow->FormShow(); }
+    void refresh() override { m_program.mainWindow->refresh(); }
 
     void run(Command command) override
     {
@@ -197,22 +197,6 @@ Program::Program(Services &services) : m_services(services)
     informationWindow->setHub(hub);
     editWindow->setHub(hub);
 
-    // The windows that follow the main list's selection, in the order they always did.
-    QObject::connect(mainWindow, &MainWindow::diskShown, editWindow,
-                     [this](const QString &name) { editWindow->setSubject(name); });
-    QObject::connect(mainWindow, &MainWindow::diskShown, giveDialog,
-                     [this](const QString &name) { giveDialog->selectionChanged(name); });
-    QObject::connect(mainWindow, &MainWindow::diskShown, historyWindow, &HistoryWindow::rebuild);
-    QObject::connect(mainWindow, &MainWindow::diskShown, informationWindow,
-                     [this](const QString &name) { informationWindow->selectionChanged(name); });
-    QObject::connect(mainWindow, &MainWindow::diskShown, editWindow,
-                     [this](const QString &, const DiskRecord &record) { editWindow->setTypeText(record.type); });
-    // Every refresh: the give dialog's date, then the two tables.
-    QObject::connect(mainWindow, &MainWindow::refreshedOn, giveDialog, &GiveDialog::setPickerDate);
-    QObject::connect(mainWindow, &MainWindow::tablesRead, debtorsWindow,
-                     [this](const BaseScanResult &scan) { debtorsWindow->setRows(scan.debtors); });
-    QObject::connect(mainWindow, &MainWindow::tablesRead, othersWindow,
-                     [this](const BaseScanResult &scan) { othersWindow->setRows(scan.others); });
     wireAppearance();
 
     // The running program's sounds port is the event sound player; a test's ports have none.

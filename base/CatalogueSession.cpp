@@ -2,6 +2,7 @@
 
 #include "base/CatalogueRecovery.h"
 #include "base/DiskName.h"
+#include "base/Filters.h"
 #include "base/ShortDate.h"
 #include "base/TextFile.h"
 #include "ports/Clock.h"
@@ -73,6 +74,31 @@ BaseScanResult CatalogueSession::scan()
     return result;
 }
 
+void CatalogueSession::refresh()
+{
+    Q_EMIT scanned(BaseScanResult{});
+    Q_EMIT baseListReloaded(reloadBaseList());
+    // Open windows show the new rows while the overdue boxes that follow are up.
+    Q_EMIT scanned(scan());
+    Q_EMIT refreshedOn(m_clock.today());
+}
+
+void CatalogueSession::relist()
+{
+    QStringList names = m_filterList.isEmpty() ? m_baseList : filters::applyAll(m_catalogue, m_baseList, m_filterList);
+    if (m_sorted)
+        filters::sortNames(names);
+    setListed(std::move(names));
+}
+
+void CatalogueSession::sortListed()
+{
+    m_sorted = true;
+    QStringList names = m_listed;
+    filters::sortNames(names);
+    setListed(std::move(names));
+}
+
 void CatalogueSession::setListed(QStringList names)
 {
     m_listedKeys = lexfold::FoldedList(); // the old keys go before the new ones are made
@@ -85,6 +111,14 @@ void CatalogueSession::setCurrentDisk(const QString &name)
 {
     m_currentDisk = name;
     Q_EMIT currentDiskChanged(name);
+}
+
+DiskRecord CatalogueSession::showDisk(const QString &name)
+{
+    setCurrentDisk(name);
+    const DiskRecord record = m_catalogue.readRecord(name);
+    Q_EMIT diskShown(name, record);
+    return record;
 }
 
 void CatalogueSession::addFilter(const QString &entry)

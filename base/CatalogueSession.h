@@ -8,6 +8,7 @@
 #include "base/BaseScan.h"
 #include "base/Catalogue.h"
 #include "base/CatalogueRecovery.h"
+#include "base/DiskRecord.h"
 #include "base/Status.h"
 #include "stringlib/FoldedList.h"
 
@@ -76,15 +77,28 @@ public:
     // Reads every record of BaseList; the debtor rows are kept until the next scan.
     BaseScanResult scan();
     const QList<DebtorRow> &debtorRows() const { return m_debtorRows; }
+    // The refresh of what every view shows: the tables let their old rows go (scanned with
+    // none), Base.lst is reloaded (baseListReloaded), the base scan's tables go out, then
+    // today's date (refreshedOn).
+    void refresh();
 
     // The names the main list shows, in its order, and their upper-cased keys entry for entry.
     const QStringList &listedDisks() const { return m_listed; }
     const lexfold::FoldedList &listedKeys() const { return m_listedKeys; }
     void setListed(QStringList names);
+    // The shown names made again: BaseList through the active filters, sorted once
+    // sortListed has run.
+    void relist();
+    // The shown names sorted, now and at every relist after.
+    void sortListed();
+    bool sorted() const { return m_sorted; }
 
     // The target of every disk command.
     QString currentDisk() const { return m_currentDisk; }
     void setCurrentDisk(const QString &name);
+    // The main list's selection shows a disk: it becomes the current one, and its record is
+    // read once for the panel and every window that follows the selection (diskShown).
+    DiskRecord showDisk(const QString &name);
 
     // The active filter entries ("+|Kind=<type>|", "+|Dolg=<debtor>|").
     const QStringList &filterList() const { return m_filterList; }
@@ -125,6 +139,12 @@ public:
     Outcome saveInformation(const QString &disk, const QString &text);
 
 Q_SIGNALS:
+    // The steps of a refresh, in this order.
+    void scanned(const BaseScanResult &scan);
+    void baseListReloaded(const Status &status);
+    void refreshedOn(const QDate &today);
+    // The selection showed a disk: its name and its record as read for the panel.
+    void diskShown(const QString &name, const DiskRecord &record);
     void currentDiskChanged(const QString &name);
     // The shown names changed: all of them, or one entry.
     void listedReset();
@@ -167,6 +187,7 @@ private:
     lexfold::FoldedList m_listedKeys;
     QString m_currentDisk;
     QStringList m_filterList;
+    bool m_sorted = false;
     bool m_noConfirm = false;
     QStringList m_types, m_owners, m_debtors;
 };

@@ -52,6 +52,11 @@ EditDiskWindow::EditDiskWindow(Services &services, QWidget *parent)
     // The type list as loaded at start; this window never learns a type.
     connect(&m_services.session, &CatalogueSession::chooserListsLoaded, this,
             [this] { chooser::setItems(ComboBox1, m_services.session.types()); });
+    connect(&m_services.session, &CatalogueSession::diskShown, this,
+            [this](const QString &disk, const DiskRecord &record) {
+                setSubject(disk);
+                setTypeText(record.type);
+            });
 }
 
 EditDiskWindow::~EditDiskWindow() = default;

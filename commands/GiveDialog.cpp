@@ -47,6 +47,8 @@ GiveDialog::GiveDialog(Services &services, QWidget *parent)
             [this] { chooser::setItems(ComboBox1, m_services.session.debtors()); });
     connect(&session, &CatalogueSession::debtorAdded, this,
             [this](const QString &debtor) { chooser::addItem(ComboBox1, debtor); });
+    connect(&session, &CatalogueSession::diskShown, this, [this](const QString &disk) { selectionChanged(disk); });
+    connect(&session, &CatalogueSession::refreshedOn, this, &GiveDialog::setPickerDate);
 }
 
 GiveDialog::~GiveDialog() = default;

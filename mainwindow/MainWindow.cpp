@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
 const QString kWelcomeCaption = QStringLiteral("Добро пожаловать в Kelvaro");
 const QString kVersionCaption = QStringLiteral("Kelvaro by Norvale ver. 1.6");
 
@@ -104,6 +103,9 @@ void MainWindow::FormCreate()
         m_listModel->setData(m_listModel->index(int(row)), name);
     });
     connect(&session, &CatalogueSession::currentDiskChanged, GroupBox2, &QGroupBox::setTitle);
+    // Base.lst that could not be read is written back from the list; a failed write is told.
+    connect(&session, &CatalogueSession::baseListReloaded, this,
+            [this](const Status &status) { m_services.reportWrite(status); });
 }
 
 void MainWindow::buildPanel()
@@ -279,50 +281,40 @@ void MainWindow::FormShow()
     // A command that was in the middle of a box when a quit request closed the program.
     if (m_closed)
         return;
-    // 1-3: tables emptied, BaseList reloaded (or written back when the file is unreadable).
-    // The tables let their old rows go before the scan makes the new ones.
-    Q_EMIT tablesRead(BaseScanResult{});
     CatalogueSession &session = m_services.session;
-    m_services.reportWrite(session.reloadBaseList());
-
-    // 4: the base scan, which fills the debtors and others' disks tables; open windows show
-    // the new rows while the overdue boxes are up.
-    const BaseScanResult scan = session.scan();
-    Q_EMIT tablesRead(scan);
-
-    // 5-7: counters and the give dialog's date.
+    session.refresh();
     Label10->setText(QString::number(session.debtorRows().size()));
-    const QDate today = m_services.clock.today();
-    Q_EMIT refreshedOn(today);
     Label12->setText(QString::number(session.baseList().size()));
 
-    // 8-9: settings and menu pictures.
+    // Settings and menu pictures.
     if (m_loadSettings)
         m_loadSettings();
+    showToday();
 
-    // 10: today's date.
-    Label14->setText(m_services.session.catalogue().dates().toText(today));
-
-    // 11: the start-up work runs once, inside the first refresh.
-    if (windowTitle() == kStartingCaption) {
+    // The start-up work runs once, inside the first refresh.
+    if (!m_startupDone) {
         if (m_startupWork && !m_startupWork())
             return;
+        m_startupDone = true;
         setWindowTitle(kWelcomeCaption);
         // Options.dat may have moved the catalogue to a folder that writes its dates otherwise.
-        Label14->setText(m_services.session.catalogue().dates().toText(today));
+        showToday();
         // Timer1 carries the fade-in; with nothing on it yet, it stays off.
     }
 
-    // 12: overdue warnings.
     if (N19->isChecked())
         overdueCheck();
     // A quit request while a box was up has ended the run.
     if (m_closed)
         return;
 
-    // 14: filter menus and the list.
     Rebuld1Click();
     ApplyFilters();
+}
+
+void MainWindow::showToday()
+{
+    Label14->setText(m_services.session.catalogue().dates().toText(m_services.clock.today()));
 }
 
 void MainWindow::overdueCheck()
@@ -387,18 +379,14 @@ void MainWindow::ApplyFilters()
         a->setData(entry);
         connect(a, &QAction::triggered, this, [this, entry] { Button5Click(entry); });
     }
-    fillList(session.filterList().isEmpty()
-                 ? session.baseList()
-                 : filters::applyAll(m_services.catalogue, session.baseList(), session.filterList()));
+    m_services.session.relist();
+    showListedCount();
 }
 
-void MainWindow::fillList(QStringList names)
+void MainWindow::showListedCount()
 {
-    if (m_sorted)
-        filters::sortNames(names);
-    const qsizetype shown = names.size();
-    m_services.session.setListed(std::move(names));
-    Label12->setText(QStringLiteral("%1/%2").arg(shown).arg(m_services.session.baseList().size()));
+    const CatalogueSession &session = m_services.session;
+    Label12->setText(QStringLiteral("%1/%2").arg(session.listedDisks().size()).arg(session.baseList().size()));
 }
 
 void MainWindow::Button3Click(const QString &type)
@@ -428,8 +416,8 @@ void MainWindow::N37Click()
 void MainWindow::N13Click()
 {
     m_services.playEventSound(EventSound::Click);
-    m_sorted = true;
-    fillList(m_services.session.listedDisks());
+    m_services.session.sortListed();
+    showListedCount();
 }
 
 void MainWindow::N10Click()
@@ -467,10 +455,8 @@ void MainWindow::DiskBoxClick()
     if (!hasSelection())
         return;
     const QString name = selectedName();
-    m_services.session.setCurrentDisk(name);
     // One read of the record for the panel and the windows that follow the selection.
-    const DiskRecord record = m_services.catalogue.readRecord(name);
-    Q_EMIT diskShown(name, record);
+    const DiskRecord record = m_services.session.showDisk(name);
 
     Label16->clear();
     Label15->clear();
@@ -505,7 +491,7 @@ QString MainWindow::toolTipText() const
 
 QString MainWindow::currentDisk() const
 {
-    return GroupBox2->title();
+    return m_services.session.currentDisk();
 }
 
 void MainWindow::setCurrentDisk(const QString &name)
@@ -561,3 +547,8 @@ QString MainWindow::debtorCountText() const
     return Label10->text();
 }
 
+
+bool MainWindow::sorted() const
+{
+    return m_services.session.sorted();
+}

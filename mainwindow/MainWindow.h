@@ -59,7 +59,7 @@ public:
     void ApplyFilters();
     void Rebuld1Click();
 
-    bool sorted() const { return m_sorted; }
+    bool sorted() const;
     QString toolTipText() const;
 
     void refresh() { FormShow(); }
@@ -88,13 +88,6 @@ public:
     void informationCommand() { run(Command::Information); }
     void informationPopupCommand() { run(Command::InformationPopup); }
 
-Q_SIGNALS:
-    // The selection showed a disk: its name and its record as read for the panel.
-    void diskShown(const QString &name, const DiskRecord &record);
-    // Every refresh: today's date, then the tables of the base scan.
-    void refreshedOn(const QDate &today);
-    void tablesRead(const BaseScanResult &scan);
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -112,7 +105,8 @@ private:
         bool built = false;
     };
     void fillFilterMenu(QMenu *menu, FilterMenu &entries, void (MainWindow::*choose)(const QString &));
-    void fillList(QStringList names);
+    void showListedCount();
+    void showToday();
     void overdueCheck();
     void Button3Click(const QString &type);
     void Button4Click(const QString &debtor);
@@ -135,7 +129,7 @@ private:
     std::function<void()> m_loadSettings;
     std::function<bool()> m_closeHandling;
 
-    bool m_sorted = false;
+    bool m_startupDone = false; // the start-up work has run, inside the first refresh
     bool m_closed = false;
     int m_maxHintStrings = 15;
     bool m_marking = false; // selecting an entry without running the selection

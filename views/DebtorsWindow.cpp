@@ -16,6 +16,9 @@ DebtorsWindow::DebtorsWindow(Services &services, QWidget *parent)
     m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { ZabratClick(); });
     m_grid->addEntry("Perepisat", QStringLiteral("Периписать"), [this] { PerepisatClick(); });
     m_grid->addEntry("Istoriya", QStringLiteral("История"), [this] { IstoriyaClick(); });
+    // Every refresh empties the table, then fills it from the base scan.
+    connect(&m_services.session, &CatalogueSession::scanned, this,
+            [this](const BaseScanResult &scan) { setRows(scan.debtors); });
 }
 
 DebtorsWindow::~DebtorsWindow() = default;

@@ -24,6 +24,7 @@ HistoryWindow::HistoryWindow(Services &services, QWidget *parent)
     HistoryImage = ui->HistoryImage;
     History_close = ui->History_close;
     connect(Button1, &QPushButton::clicked, this, &HistoryWindow::Button1Click);
+    connect(&m_services.session, &CatalogueSession::diskShown, this, &HistoryWindow::rebuild);
 }
 
 HistoryWindow::~HistoryWindow() = default;

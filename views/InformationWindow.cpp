@@ -31,6 +31,8 @@ InformationWindow::InformationWindow(Services &services, QWidget *parent)
     info_cancel = ui->info_cancel;
     connect(Button1, &QPushButton::clicked, this, &InformationWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &InformationWindow::Button2Click);
+    connect(&m_services.session, &CatalogueSession::diskShown, this,
+            [this](const QString &disk) { selectionChanged(disk); });
 }
 
 InformationWindow::~InformationWindow() = default;

@@ -18,6 +18,9 @@ OthersDisksWindow::OthersDisksWindow(Services &services, QWidget *parent)
     m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { ZabratClick(); });
     m_grid->addEntry("Otdat", QStringLiteral("Отдать"), [this] { OtdatClick(); });
     m_grid->addEntry("Vernut", QStringLiteral("Вернуть"), [this] { VernutClick(); });
+    // Every refresh empties the table, then fills it from the base scan.
+    connect(&m_services.session, &CatalogueSession::scanned, this,
+            [this](const BaseScanResult &scan) { setRows(scan.others); });
 }
 
 OthersDisksWindow::~OthersDisksWindow() = default;

@@ -1,6 +1,6 @@
 // The catalogue session alone, without a window: what each disk operation writes, byte for
 // byte, what it finds and in which order, which questions it asks, and how it leaves the disk
-// list when a write fails halfway.
+// list when a write fails halfway; and the refresh, the shown list and the shown disk the windows follow.
 #include "base/CatalogueSession.h"
 #include "base/ShortDate.h"
 #include "tests/support/Fixture.h"
@@ -779,6 +779,133 @@ private Q_SLOTS:
         r.block(u"Type.lst"_s);
         r.block(u"Dolg.lst"_s);
         QCOMPARE(words(r.session.loadChooserLists()), (QStringList{u"write Type.lst"_s, u"write Dolg.lst"_s}));
+    }
+
+    // What the windows see of a refresh, in order: the tables emptied, the reload, the scan's
+    // tables, the date; the scan reads the list as the file stands now.
+    void refresh_data()
+    {
+        QTest::addColumn<bool>("fileChanged");
+        QTest::addColumn<bool>("fileBlocked");
+        QTest::addColumn<QString>("reload");
+        QTest::addColumn<QStringList>("base");
+
+        const QStringList started{u"Альбом"_s, u"Фильм"_s, u"Чужая"_s};
+        QTest::newRow("unchanged file") << false << false << u"ok"_s << started;
+        QTest::newRow("file changed by hand") << true << false << u"ok"_s
+                                              << QStringList{u"Чужая"_s, u"Новый"_s, u"Фильм"_s};
+        // Neither read nor written back: the list stays as it was and is still scanned.
+        QTest::newRow("file that cannot be read or written") << false << true << u"write Base.lst"_s << started;
+    }
+
+    void refresh()
+    {
+        QFETCH(bool, fileChanged);
+        QFETCH(bool, fileBlocked);
+        QFETCH(QString, reload);
+        QFETCH(QStringList, base);
+
+        Run r;
+        writeCatalogue(r.f);
+        r.start();
+        if (fileChanged) {
+            r.f.writeLines(u"Base.lst"_s, base);
+            r.f.writeLines(u"Disks/Новый.dat"_s, {u"BD"_s, u"02.12.2026"_s, u"Борис"_s, u"10.12.2026"_s});
+        }
+        if (fileBlocked)
+            r.block(u"Base.lst"_s);
+
+        QStringList seen;
+        const auto rows = [](const BaseScanResult &scan) {
+            QStringList out;
+            for (const DebtorRow &d : scan.debtors)
+                out.append(d.debtor + u' ' + d.disk + u' ' + d.given + u' ' + d.until);
+            for (const OthersRow &o : scan.others)
+                out.append(o.disk + u' ' + o.owner + u' ' + o.type);
+            return out.join(u", "_s);
+        };
+        connect(&r.session, &CatalogueSession::scanned, this,
+                [&](const BaseScanResult &scan) { seen.append(u"tables: "_s + rows(scan)); });
+        connect(&r.session, &CatalogueSession::baseListReloaded, this, [&](const Status &status) {
+            seen.append(u"reload: "_s + (status.isOk() ? u"ok"_s : u"write "_s + status.file()));
+        });
+        connect(&r.session, &CatalogueSession::refreshedOn, this,
+                [&](const QDate &today) { seen.append(u"date: "_s + today.toString(Qt::ISODate)); });
+
+        r.session.refresh();
+
+        // The rows in the order of the list.
+        const QString lent = fileChanged ? u"Борис Новый 02.12.2026 10.12.2026, Анна Фильм 01.12.2026 Бессрочно"_s
+                                         : u"Анна Фильм 01.12.2026 Бессрочно"_s;
+        QCOMPARE(seen, (QStringList{u"tables: "_s, u"reload: "_s + reload, u"tables: "_s + lent + u", Чужая Олег DVD"_s,
+                                    u"date: 2026-12-21"_s}));
+        QCOMPARE(r.session.baseList(), base);
+        QCOMPARE(r.session.debtorRows().size(), fileChanged ? 2 : 1);
+        QVERIFY(r.prompts.shown.isEmpty());
+    }
+
+    void relist_data()
+    {
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<QStringList>("listed");
+
+        QTest::newRow("no filter") << QStringList() << false << QStringList{u"Фильм"_s, u"Чужая"_s, u"альбом"_s};
+        QTest::newRow("no filter, sorted") << QStringList() << true
+                                           << QStringList{u"альбом"_s, u"Фильм"_s, u"Чужая"_s};
+        QTest::newRow("type") << QStringList{u"+|Kind=DVD|"_s} << false << QStringList{u"Фильм"_s, u"Чужая"_s};
+        QTest::newRow("debtor") << QStringList{u"+|Dolg=Анна|"_s} << false << QStringList{u"Фильм"_s};
+        // Each entry narrows what the one before it kept.
+        QTest::newRow("type, then debtor") << QStringList{u"+|Kind=DVD|"_s, u"+|Dolg=Анна|"_s} << false
+                                           << QStringList{u"Фильм"_s};
+        QTest::newRow("nothing kept") << QStringList{u"+|Kind=CD|"_s, u"+|Dolg=Анна|"_s} << false << QStringList();
+    }
+
+    void relist()
+    {
+        QFETCH(QStringList, filters);
+        QFETCH(bool, sorted);
+        QFETCH(QStringList, listed);
+
+        Run r;
+        writeCatalogue(r.f, {u"Фильм"_s, u"Чужая"_s, u"альбом"_s});
+        r.start();
+        if (sorted)
+            r.session.sortListed();
+        for (const QString &entry : filters)
+            r.session.addFilter(entry);
+        QSignalSpy reset(&r.session, &CatalogueSession::listedReset);
+
+        r.session.relist();
+
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(r.session.listedDisks(), listed);
+        QVERIFY(r.session.listedKeys() == lexfold::FoldedList(listed));
+        QCOMPARE(r.session.baseList(), (QStringList{u"Фильм"_s, u"Чужая"_s, u"альбом"_s}));
+    }
+
+    // The disk is current before the windows hear of it, and they get the record as read.
+    void showDisk()
+    {
+        Run r;
+        writeCatalogue(r.f);
+        r.start();
+        QString currentWhenShown;
+        QSignalSpy shown(&r.session, &CatalogueSession::diskShown);
+        connect(&r.session, &CatalogueSession::diskShown, this,
+                [&] { currentWhenShown = r.session.currentDisk(); });
+
+        const DiskRecord record = r.session.showDisk(u"Фильм"_s);
+
+        QCOMPARE(currentWhenShown, u"Фильм"_s);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(), u"Фильм"_s);
+        const auto sent = shown.at(0).at(1).value<DiskRecord>();
+        for (const DiskRecord &d : {record, sent}) {
+            QCOMPARE(d.type, u"DVD"_s);
+            QCOMPARE(d.current().debtor, u"Анна"_s);
+            QCOMPARE(d.current().until, u"Бессрочно"_s);
+        }
     }
 
     void filterEntriesAreRemovedWithoutRegardToCase()
