@@ -264,7 +264,7 @@ void refresh(benchmark::State &state, int disks)
     Session &s = session(disks);
     qsizetype boxes = 0;
     for (auto _ : state) {
-        s.main().FormShow();
+        s.main().refresh();
         QApplication::processEvents(); // the list and the labels as the user sees them
         boxes = s.prompts.shown.size();
         s.forget();
@@ -295,7 +295,7 @@ void applyFilters(benchmark::State &state, int disks, int entries)
         return;
     }
     for (auto _ : state) {
-        s.main().ApplyFilters();
+        s.main().showFilteredList();
         QApplication::processEvents();
     }
     state.counters["listed"] = double(s.main().listedDisks().size());
@@ -309,7 +309,7 @@ void searchMode(benchmark::State &state, int disks, search::Mode mode, const QSt
     Session &s = session(disks);
     s.trigger(QStringLiteral("N37"));
     // A search works on the main list and the debtors table as the refresh leaves them.
-    s.main().FormShow();
+    s.main().refresh();
     QApplication::processEvents();
     s.forget();
     const search::Candidates candidates{s.main().listedDisks(), s.session.baseList().size(),
@@ -633,7 +633,7 @@ struct ChildProgram : FolderServices {
     void refresh()
     {
         if (program.mainWindow->isVisible())
-            program.mainWindow->FormShow();
+            program.mainWindow->refresh();
         else
             program.mainWindow->show();
         QApplication::processEvents();

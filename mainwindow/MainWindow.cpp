@@ -16,14 +16,12 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -65,22 +63,26 @@ MainWindow::MainWindow(Services &services, QWidget *parent)
     setFixedSize(417, 225 + menuBar()->sizeHint().height());
     windowkit::centreOnScreen(this);
 
-    FormCreate();
+    makeTimers();
+    followSession();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::FormCreate()
+void MainWindow::makeTimers()
 {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(20);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(10000);
-    connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
-    Timer2->start();
+    m_fadeTimer = new QTimer(this);
+    m_fadeTimer->setObjectName(QStringLiteral("Timer1"));
+    m_fadeTimer->setInterval(20);
+    m_captionTimer = new QTimer(this);
+    m_captionTimer->setObjectName(QStringLiteral("Timer2"));
+    m_captionTimer->setInterval(10000);
+    connect(m_captionTimer, &QTimer::timeout, this, &MainWindow::showVersionCaption);
+    m_captionTimer->start();
+}
 
+void MainWindow::followSession()
+{
     // The list and the panel's caption follow the session.
     CatalogueSession &session = m_services.session;
     connect(&session, &CatalogueSession::listedReset, this,
@@ -96,13 +98,13 @@ void MainWindow::FormCreate()
                 // list is left with no entry selected instead.
                 m_marking = true;
                 m_listModel->removeRows(int(row), 1);
-                DiskBox->selectionModel()->clear();
+                m_diskList->selectionModel()->clear();
                 m_marking = false;
             });
     connect(&session, &CatalogueSession::listedRenamed, this, [this](qsizetype row, const QString &name) {
         m_listModel->setData(m_listModel->index(int(row)), name);
     });
-    connect(&session, &CatalogueSession::currentDiskChanged, GroupBox2, &QGroupBox::setTitle);
+    connect(&session, &CatalogueSession::currentDiskChanged, m_diskPanel, &QGroupBox::setTitle);
     // Base.lst that could not be read is written back from the list; a failed write is told.
     connect(&session, &CatalogueSession::baseListReloaded, this,
             [this](const Status &status) { m_services.reportWrite(status); });
@@ -110,65 +112,53 @@ void MainWindow::FormCreate()
 
 void MainWindow::buildPanel()
 {
-    GroupBox1 = ui->GroupBox1;
-    DiskBox = ui->DiskBox;
+    m_diskList = ui->DiskBox;
     m_listModel = new QStringListModel(this);
-    DiskBox->setModel(m_listModel); // uniform item sizes (in the form) keep 100,000 rows quick
+    m_diskList->setModel(m_listModel); // uniform item sizes (in the form) keep 100,000 rows quick
     // The selection runs when an entry becomes selected, by mouse or keyboard.
-    connect(DiskBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_diskList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
                 if (selected.indexes().isEmpty() || m_marking)
                     return;
                 m_pressedRow = selected.indexes().first().row();
-                DiskBoxClick();
+                showSelectedDisk();
             });
     // Each press starts with no selection run; one that moves the selection is handled there.
-    DiskBox->viewport()->installEventFilter(this);
-    connect(DiskBox, &QListView::clicked, this, [this](const QModelIndex &index) {
+    m_diskList->viewport()->installEventFilter(this);
+    connect(m_diskList, &QListView::clicked, this, [this](const QModelIndex &index) {
         // A click that moved the selection was handled already; a click on the entry that
         // was selected runs the selection again.
         if (index.row() == m_pressedRow) {
             m_pressedRow = -1;
             return;
         }
-        DiskBoxClick();
+        showSelectedDisk();
     });
-    connect(DiskBox, &QListView::doubleClicked, this, [this] { informationPopupCommand(); });
-    connect(DiskBox, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { DiskPopupMenu->popup(DiskBox->viewport()->mapToGlobal(pos)); });
+    connect(m_diskList, &QListView::doubleClicked, this, [this] { informationPopupCommand(); });
+    connect(m_diskList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_diskPopupMenu->popup(m_diskList->viewport()->mapToGlobal(pos)); });
 
-    GroupBox2 = ui->GroupBox2;
-    Label2 = ui->Label2;
-    Label4 = ui->Label4;
-    Label6 = ui->Label6;
-    Label8 = ui->Label8;
-    Label10 = ui->Label10;
-    Label12 = ui->Label12;
-    Label14 = ui->Label14;
-    Label15 = ui->Label15;
-    Label16 = ui->Label16;
-    Label17 = ui->Label17;
+    m_diskPanel = ui->GroupBox2;
+    m_typeValue = ui->Label6;
+    m_givenValue = ui->Label8;
+    m_untilValue = ui->Label2;
+    m_debtorValue = ui->Label4;
+    m_othersMark = ui->Label15;
+    m_ownerHeading = ui->Label16;
+    m_ownerValue = ui->Label17;
+    m_debtorCount = ui->Label10;
+    m_diskCount = ui->Label12;
+    m_today = ui->Label14;
 
     // The flat tool panel (hidden until it is switched on) and what its buttons run.
-    const std::function<void()> panelActions[7] = {
-        [this] { run(Command::AddOwn); },
-        [this] { deleteCommand(); },
-        [this] { run(Command::Edit); },
-        [this] { giveCommand(); },
-        [this] { takeBackCommand(); },
-        [this] { historyCommand(); },
-        [this] { informationCommand(); },
+    const std::pair<QToolButton *, Command> panelButtons[] = {
+        {ui->SpeedButton1, Command::AddOwn}, {ui->SpeedButton2, Command::Delete},
+        {ui->SpeedButton3, Command::Edit},   {ui->SpeedButton4, Command::Give},
+        {ui->SpeedButton5, Command::TakeBack}, {ui->SpeedButton6, Command::History},
+        {ui->SpeedButton7, Command::Information},
     };
-    QToolButton *const speedButtons[7] = {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3,
-                                          ui->SpeedButton4, ui->SpeedButton5, ui->SpeedButton6,
-                                          ui->SpeedButton7};
-    for (int i = 0; i < 7; ++i)
-        connect(speedButtons[i], &QToolButton::clicked, this, panelActions[i]);
-
-    // Carriers of the handlers that menu entries made at run time share.
-    QPushButton *const carriers[6] = {ui->Button1, ui->Button2, ui->Button3,
-                                      ui->Button4, ui->Button5, ui->Button6};
-    std::copy(std::begin(carriers), std::end(carriers), Button);
+    for (const auto &[button, command] : panelButtons)
+        connect(button, &QToolButton::clicked, this, [this, command = command] { run(command); });
 }
 
 MainWindowParts MainWindow::parts() const
@@ -179,10 +169,10 @@ MainWindowParts MainWindow::parts() const
     p.transparencySwitch = ui->N12;
     p.menuIconsSwitch = ui->N26;
     p.debtorCheckSwitch = ui->N19;
-    p.fadeTimer = Timer1;
+    p.fadeTimer = m_fadeTimer;
     p.logo = ui->Animate1;
     p.menuBar = menuBar();
-    p.diskPopupMenu = DiskPopupMenu;
+    p.diskPopupMenu = m_diskPopupMenu;
     p.diskMenu = ui->N1Menu;
     p.windowMenu = ui->N23Menu;
     p.optionsMenu = ui->N20Menu;
@@ -205,9 +195,9 @@ MainWindowParts MainWindow::parts() const
 void MainWindow::buildPopupMenu()
 {
     // The form holds the entries; the menu itself pops up over the list.
-    DiskPopupMenu = new QMenu(this);
-    DiskPopupMenu->setObjectName(QStringLiteral("DiskPopupMenu"));
-    DiskPopupMenu->addActions({ui->N15, ui->N16, ui->N17, ui->N24, ui->N29});
+    m_diskPopupMenu = new QMenu(this);
+    m_diskPopupMenu->setObjectName(QStringLiteral("DiskPopupMenu"));
+    m_diskPopupMenu->addActions({ui->N15, ui->N16, ui->N17, ui->N24, ui->N29});
     connect(ui->N15, &QAction::triggered, this, &MainWindow::giveCommand);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::takeBackCommand);
     connect(ui->N17, &QAction::triggered, this, &MainWindow::historyCommand);
@@ -226,16 +216,14 @@ void MainWindow::buildMainMenu()
     }
     for (QMenu *hidden : {ui->N32Menu, ui->N30Menu, ui->N6Menu})
         hidden->menuAction()->setVisible(false);
-    N38 = ui->N38Menu;
-    N39 = ui->N39Menu;
-    N40 = ui->N40Menu;
-    connect(N38, &QMenu::aboutToShow, this, [this] { fillFilterMenu(N38, m_typeMenu, &MainWindow::Button3Click); });
-    connect(N39, &QMenu::aboutToShow, this,
-            [this] { fillFilterMenu(N39, m_debtorMenu, &MainWindow::Button4Click); });
-    N12 = ui->N12;
-    N26 = ui->N26;
-    N4 = ui->N4;
-    N19 = ui->N19;
+    m_typeFilterMenu = ui->N38Menu;
+    m_debtorFilterMenu = ui->N39Menu;
+    m_activeFiltersMenu = ui->N40Menu;
+    connect(m_typeFilterMenu, &QMenu::aboutToShow, this,
+            [this] { fillFilterMenu(m_typeFilterMenu, m_typeMenu, &MainWindow::filterByType); });
+    connect(m_debtorFilterMenu, &QMenu::aboutToShow, this,
+            [this] { fillFilterMenu(m_debtorFilterMenu, m_debtorMenu, &MainWindow::filterByDebtor); });
+    m_debtorCheckSwitch = ui->N19;
 
     connect(ui->N2, &QAction::triggered, this, [this] { run(Command::AddOwn); });
     connect(ui->N22, &QAction::triggered, this, [this] { run(Command::AddOthers); });
@@ -252,19 +240,19 @@ void MainWindow::buildMainMenu()
     connect(ui->N14, &QAction::triggered, this, [this] { run(Command::OthersDisks); });
     connect(ui->N5, &QAction::triggered, this, [this] { run(Command::Search); });
 
-    connect(ui->N37, &QAction::triggered, this, &MainWindow::N37Click);
+    connect(ui->N37, &QAction::triggered, this, &MainWindow::clearFilters);
     connect(ui->Debug1, &QAction::triggered, this, [this] { run(Command::Debug); });
-    connect(ui->Rebuld1, &QAction::triggered, this, &MainWindow::Rebuld1Click);
+    connect(ui->Rebuld1, &QAction::triggered, this, &MainWindow::rebuildFilterMenus);
 
-    connect(ui->N13, &QAction::triggered, this, &MainWindow::N13Click);
+    connect(ui->N13, &QAction::triggered, this, &MainWindow::sortList);
 
-    connect(ui->N10, &QAction::triggered, this, &MainWindow::N10Click);
+    connect(ui->N10, &QAction::triggered, this, &MainWindow::exitChosen);
     connect(ui->N28, &QAction::triggered, this, [this] { run(Command::About); });
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DiskBox->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (watched == m_diskList->viewport() && event->type() == QEvent::MouseButtonPress)
         m_pressedRow = -1;
     return QMainWindow::eventFilter(watched, event);
 }
@@ -273,18 +261,18 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        refresh();
 }
 
-void MainWindow::FormShow()
+void MainWindow::refresh()
 {
     // A command that was in the middle of a box when a quit request closed the program.
     if (m_closed)
         return;
     CatalogueSession &session = m_services.session;
     session.refresh();
-    Label10->setText(QString::number(session.debtorRows().size()));
-    Label12->setText(QString::number(session.baseList().size()));
+    m_debtorCount->setText(QString::number(session.debtorRows().size()));
+    m_diskCount->setText(QString::number(session.baseList().size()));
 
     // Settings and menu pictures.
     if (m_loadSettings)
@@ -299,25 +287,25 @@ void MainWindow::FormShow()
         setWindowTitle(kWelcomeCaption);
         // Options.dat may have moved the catalogue to a folder that writes its dates otherwise.
         showToday();
-        // Timer1 carries the fade-in; with nothing on it yet, it stays off.
+        // The fade timer carries the fade-in; with nothing on it yet, it stays off.
     }
 
-    if (N19->isChecked())
-        overdueCheck();
+    if (m_debtorCheckSwitch->isChecked())
+        checkOverdueLoans();
     // A quit request while a box was up has ended the run.
     if (m_closed)
         return;
 
-    Rebuld1Click();
-    ApplyFilters();
+    rebuildFilterMenus();
+    showFilteredList();
 }
 
 void MainWindow::showToday()
 {
-    Label14->setText(m_services.session.catalogue().dates().toText(m_services.clock.today()));
+    m_today->setText(m_services.session.catalogue().dates().toText(m_services.clock.today()));
 }
 
-void MainWindow::overdueCheck()
+void MainWindow::checkOverdueLoans()
 {
     const QList<OverdueWarning> warnings =
         overdueLoans(m_services.session.debtorRows(), m_services.clock.today(),
@@ -337,7 +325,7 @@ void MainWindow::overdueCheck()
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), unreadable);
 }
 
-void MainWindow::Rebuld1Click()
+void MainWindow::rebuildFilterMenus()
 {
     // The lists are read now; the entries are made when a submenu opens. Qt scans a menu's
     // whole action list on every insertion, so making 100,000 entries at each refresh took
@@ -370,14 +358,14 @@ void MainWindow::fillFilterMenu(QMenu *menu, FilterMenu &entries, void (MainWind
     entries.built = true;
 }
 
-void MainWindow::ApplyFilters()
+void MainWindow::showFilteredList()
 {
-    const CatalogueSession &session = m_services.session;
-    N40->clear();
-    for (const QString &entry : session.filterList()) {
-        QAction *a = N40->addAction(menuitems::literalCaption(entry));
+    // "Активные": an entry for each active filter, which removes it.
+    m_activeFiltersMenu->clear();
+    for (const QString &entry : m_services.session.filterList()) {
+        QAction *a = m_activeFiltersMenu->addAction(menuitems::literalCaption(entry));
         a->setData(entry);
-        connect(a, &QAction::triggered, this, [this, entry] { Button5Click(entry); });
+        connect(a, &QAction::triggered, this, [this, entry] { removeFilter(entry); });
     }
     m_services.session.relist();
     showListedCount();
@@ -386,50 +374,50 @@ void MainWindow::ApplyFilters()
 void MainWindow::showListedCount()
 {
     const CatalogueSession &session = m_services.session;
-    Label12->setText(QStringLiteral("%1/%2").arg(session.listedDisks().size()).arg(session.baseList().size()));
+    m_diskCount->setText(QStringLiteral("%1/%2").arg(session.listedDisks().size()).arg(session.baseList().size()));
 }
 
-void MainWindow::Button3Click(const QString &type)
+void MainWindow::filterByType(const QString &type)
 {
     m_services.session.addFilter(filters::kindEntry(type));
-    ApplyFilters();
+    showFilteredList();
 }
 
-void MainWindow::Button4Click(const QString &debtor)
+void MainWindow::filterByDebtor(const QString &debtor)
 {
     m_services.session.addFilter(filters::debtorEntry(debtor));
-    ApplyFilters();
+    showFilteredList();
 }
 
-void MainWindow::Button5Click(const QString &entry)
+void MainWindow::removeFilter(const QString &entry)
 {
     m_services.session.removeFilter(entry);
-    ApplyFilters();
+    showFilteredList();
 }
 
-void MainWindow::N37Click()
+void MainWindow::clearFilters()
 {
     m_services.session.clearFilters();
-    ApplyFilters();
+    showFilteredList();
 }
 
-void MainWindow::N13Click()
+void MainWindow::sortList()
 {
     m_services.playEventSound(EventSound::Click);
     m_services.session.sortListed();
     showListedCount();
 }
 
-void MainWindow::N10Click()
+void MainWindow::exitChosen()
 {
     m_services.playEventSound(EventSound::Click);
     close();
 }
 
-void MainWindow::Timer2Timer()
+void MainWindow::showVersionCaption()
 {
     if (windowTitle() == kVersionCaption)
-        Timer2->stop();
+        m_captionTimer->stop();
     setWindowTitle(kVersionCaption);
 }
 
@@ -450,7 +438,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QCoreApplication::exit(0);
 }
 
-void MainWindow::DiskBoxClick()
+void MainWindow::showSelectedDisk()
 {
     if (!hasSelection())
         return;
@@ -458,35 +446,35 @@ void MainWindow::DiskBoxClick()
     // One read of the record for the panel and the windows that follow the selection.
     const DiskRecord record = m_services.session.showDisk(name);
 
-    Label16->clear();
-    Label15->clear();
-    Label17->clear();
-    Label2->clear();
-    Label4->clear();
-    Label8->clear();
+    m_ownerHeading->clear();
+    m_othersMark->clear();
+    m_ownerValue->clear();
+    m_untilValue->clear();
+    m_debtorValue->clear();
+    m_givenValue->clear();
 
     if (record.others) {
-        Label15->setText(QStringLiteral("Чужой диск !!!"));
-        Label16->setText(QStringLiteral("Хозяин : "));
-        Label17->setText(record.owner);
+        m_othersMark->setText(QStringLiteral("Чужой диск !!!"));
+        m_ownerHeading->setText(QStringLiteral("Хозяин : "));
+        m_ownerValue->setText(record.owner);
     }
-    Label6->setText(record.type);
+    m_typeValue->setText(record.type);
     const LendingEntry current = record.current();
     if (!current.debtor.isEmpty()) {
-        Label2->setText(current.until);
-        Label4->setText(current.debtor);
-        Label8->setText(current.given);
+        m_untilValue->setText(current.until);
+        m_debtorValue->setText(current.debtor);
+        m_givenValue->setText(current.given);
     }
 
     if (m_maxHintStrings == 0)
         return;
-    DiskBox->setToolTip(buildDiskTooltip(name, m_services.catalogue.readInformationLines(name),
+    m_diskList->setToolTip(buildDiskTooltip(name, m_services.catalogue.readInformationLines(name),
                                          m_maxHintStrings));
 }
 
 QString MainWindow::toolTipText() const
 {
-    return DiskBox->toolTip();
+    return m_diskList->toolTip();
 }
 
 QString MainWindow::currentDisk() const
@@ -503,7 +491,7 @@ bool MainWindow::selectInList(const QString &name)
 {
     if (!markInList(name))
         return false;
-    DiskBoxClick();
+    showSelectedDisk();
     return true;
 }
 
@@ -514,22 +502,22 @@ bool MainWindow::markInList(const QString &name)
         return false;
     const QModelIndex index = m_listModel->index(int(row));
     m_marking = true;
-    DiskBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_diskList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_marking = false;
     m_pressedRow = -1;
-    DiskBox->scrollTo(index);
+    m_diskList->scrollTo(index);
     return true;
 }
 
 bool MainWindow::hasSelection() const
 {
-    const QModelIndex index = DiskBox->selectionModel()->currentIndex();
-    return index.isValid() && DiskBox->selectionModel()->isSelected(index);
+    const QModelIndex index = m_diskList->selectionModel()->currentIndex();
+    return index.isValid() && m_diskList->selectionModel()->isSelected(index);
 }
 
 QString MainWindow::selectedName() const
 {
-    return hasSelection() ? DiskBox->selectionModel()->currentIndex().data().toString() : QString();
+    return hasSelection() ? m_diskList->selectionModel()->currentIndex().data().toString() : QString();
 }
 
 QStringList MainWindow::listedDisks() const
@@ -544,7 +532,7 @@ lexfold::FoldedList MainWindow::listedKeys() const
 
 QString MainWindow::debtorCountText() const
 {
-    return Label10->text();
+    return m_debtorCount->text();
 }
 
 

@@ -1,13 +1,10 @@
-// The main window: disk list, information panel, menus, and the refresh of every view.
+// The main window: disk list, information panel, menus, and the order of the refresh's steps.
 #pragma once
 
-#include "base/BaseScan.h"
-#include "base/DiskRecord.h"
 #include "stringlib/FoldedList.h"
 #include "widgets/Hub.h"
 #include "widgets/MainWindowParts.h"
 
-#include <QDate>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -23,7 +20,6 @@ class QGroupBox;
 class QLabel;
 class QListView;
 class QMenu;
-class QPushButton;
 class QStringListModel;
 class QTimer;
 
@@ -53,17 +49,18 @@ public:
     void setMaxHintStrings(int limit) { m_maxHintStrings = limit; }
     int maxHintStrings() const { return m_maxHintStrings; }
 
-    // The refresh (show logic) and the selection of the list.
-    void FormShow();
-    void DiskBoxClick();
-    void ApplyFilters();
-    void Rebuld1Click();
+    // The refresh of every view: the session's refresh, the settings, the start-up work the
+    // first time, the overdue boxes, the filter menus and the list.
+    void refresh();
+    // The panel and the windows that follow the selection show the selected disk.
+    void showSelectedDisk();
+    // The list made again through the active filters, and "Активные" with them.
+    void showFilteredList();
 
     bool sorted() const;
     QString toolTipText() const;
 
-    void refresh() { FormShow(); }
-    // The caption of the information panel: the session's current disk.
+    // The session's current disk, which the information panel's caption shows.
     QString currentDisk() const;
     void setCurrentDisk(const QString &name);
     // Selects the first list entry equal to name without regard to case and runs the
@@ -71,7 +68,7 @@ public:
     bool selectInList(const QString &name);
     // The same entry made the selected one without running the selection.
     bool markInList(const QString &name);
-    void runSelection() { DiskBoxClick(); }
+    void runSelection() { showSelectedDisk(); }
     bool hasSelection() const;
     QString selectedName() const;
     // The names the list shows now, and their upper-cased keys.
@@ -94,7 +91,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate();
+    void makeTimers();
+    void followSession();
     void buildPanel();
     void buildMainMenu();
     void buildPopupMenu();
@@ -104,17 +102,18 @@ private:
         QStringList lines;
         bool built = false;
     };
+    void rebuildFilterMenus();
     void fillFilterMenu(QMenu *menu, FilterMenu &entries, void (MainWindow::*choose)(const QString &));
     void showListedCount();
     void showToday();
-    void overdueCheck();
-    void Button3Click(const QString &type);
-    void Button4Click(const QString &debtor);
-    void Button5Click(const QString &entry);
-    void N37Click();
-    void N13Click();
-    void N10Click();
-    void Timer2Timer();
+    void checkOverdueLoans();
+    void filterByType(const QString &type);
+    void filterByDebtor(const QString &debtor);
+    void removeFilter(const QString &entry);
+    void clearFilters();
+    void sortList();
+    void exitChosen();
+    void showVersionCaption();
 
     void run(Command command)
     {
@@ -136,17 +135,17 @@ private:
     int m_pressedRow = -1;  // the row whose selection the current mouse press has run
 
     QStringListModel *m_listModel = nullptr;
-    QListView *DiskBox = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QLabel *Label2 = nullptr, *Label4 = nullptr, *Label6 = nullptr, *Label8 = nullptr;
-    QLabel *Label10 = nullptr, *Label12 = nullptr, *Label14 = nullptr;
-    QLabel *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
-    QMenu *DiskPopupMenu = nullptr;
-    QMenu *N38 = nullptr, *N39 = nullptr, *N40 = nullptr;
+    QListView *m_diskList = nullptr;
+    QGroupBox *m_diskPanel = nullptr; // its caption names the current disk
+    // The panel's values for the shown disk.
+    QLabel *m_typeValue = nullptr, *m_givenValue = nullptr, *m_untilValue = nullptr, *m_debtorValue = nullptr;
+    QLabel *m_othersMark = nullptr, *m_ownerHeading = nullptr, *m_ownerValue = nullptr;
+    // The counters and today's date.
+    QLabel *m_debtorCount = nullptr, *m_diskCount = nullptr, *m_today = nullptr;
+    QMenu *m_diskPopupMenu = nullptr;
+    QMenu *m_typeFilterMenu = nullptr, *m_debtorFilterMenu = nullptr, *m_activeFiltersMenu = nullptr;
     FilterMenu m_typeMenu, m_debtorMenu;
-    QAction *N12 = nullptr, *N26 = nullptr, *N4 = nullptr, *N19 = nullptr;
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    QPushButton *Button[6] = {};
+    QAction *m_debtorCheckSwitch = nullptr;
+    QTimer *m_fadeTimer = nullptr;    // what the start-up hangs the fade-in on
+    QTimer *m_captionTimer = nullptr; // the version caption, ten seconds on
 };
