@@ -13,9 +13,9 @@ DebtorsWindow::DebtorsWindow(Services &services, QWidget *parent)
     setUpGrid(ui->StringGrid1, ui->Button1,
               {QStringLiteral("Должник"), QStringLiteral("Диск"), QStringLiteral("Отдан"), QStringLiteral("До")},
               16, {92, 106, 68, 62}, 1);
-    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { ZabratClick(); });
-    m_grid->addEntry("Perepisat", QStringLiteral("Периписать"), [this] { PerepisatClick(); });
-    m_grid->addEntry("Istoriya", QStringLiteral("История"), [this] { IstoriyaClick(); });
+    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { takeBackSelected(); });
+    m_grid->addEntry("Perepisat", QStringLiteral("Периписать"), [this] { giveSelectedAgain(); });
+    m_grid->addEntry("Istoriya", QStringLiteral("История"), [this] { showSelectedHistory(); });
     // Every refresh empties the table, then fills it from the base scan.
     connect(&m_services.session, &CatalogueSession::scanned, this,
             [this](const BaseScanResult &scan) { setRows(scan.debtors); });
@@ -53,7 +53,7 @@ void DebtorsWindow::setRows(const QList<DebtorRow> &rows)
     });
 }
 
-void DebtorsWindow::ZabratClick()
+void DebtorsWindow::takeBackSelected()
 {
     if (!m_grid->takeSelectedDisk())
         return;
@@ -61,12 +61,12 @@ void DebtorsWindow::ZabratClick()
     m_grid->hub()->refresh();
 }
 
-void DebtorsWindow::PerepisatClick()
+void DebtorsWindow::giveSelectedAgain()
 {
     m_grid->runOnSelectedDisk(Command::Give);
 }
 
-void DebtorsWindow::IstoriyaClick()
+void DebtorsWindow::showSelectedHistory()
 {
     m_grid->runOnSelectedDisk(Command::History);
 }

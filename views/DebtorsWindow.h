@@ -22,9 +22,9 @@ public:
     void setRows(const QList<DebtorRow> &rows);
 
     // The popup menu's entries.
-    void ZabratClick();
-    void PerepisatClick();
-    void IstoriyaClick();
+    void takeBackSelected();
+    void giveSelectedAgain();
+    void showSelectedHistory();
 
 private:
     std::unique_ptr<Ui::DebtorsWindow> ui;

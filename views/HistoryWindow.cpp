@@ -7,7 +7,6 @@
 #include "widgets/WindowKit.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
@@ -18,12 +17,10 @@ HistoryWindow::HistoryWindow(Services &services, QWidget *parent)
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    ListBox1 = ui->ListBox1;
-    Button1 = ui->Button1;
-    windowkit::escapePresses(this, Button1);
-    HistoryImage = ui->HistoryImage;
-    History_close = ui->History_close;
-    connect(Button1, &QPushButton::clicked, this, &HistoryWindow::Button1Click);
+    m_lines = ui->ListBox1;
+    m_closeButton = ui->Button1;
+    windowkit::escapePresses(this, m_closeButton);
+    connect(m_closeButton, &QPushButton::clicked, this, &HistoryWindow::closeClicked);
     connect(&m_services.session, &CatalogueSession::diskShown, this, &HistoryWindow::rebuild);
 }
 
@@ -59,7 +56,7 @@ void HistoryWindow::rebuild(const QString &disk, const DiskRecord &record)
     if (isVisible()) {
         fillList(disk, record);
     } else {
-        ListBox1->clear();
+        m_lines->clear();
         setWindowTitle(caption(disk));
     }
 }
@@ -68,10 +65,10 @@ void HistoryWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        buildForCurrentDisk();
 }
 
-void HistoryWindow::FormShow()
+void HistoryWindow::buildForCurrentDisk()
 {
     // The fade-in is set up here once windows blend.
     buildList(m_hub ? m_services.session.currentDisk() : QString());
@@ -85,21 +82,21 @@ void HistoryWindow::buildList(const QString &disk)
 
 void HistoryWindow::fillList(const QString &disk, const DiskRecord &record)
 {
-    ListBox1->clear();
+    m_lines->clear();
     setWindowTitle(caption(disk));
     const QStringList lines = history::lines(record);
     // The separators are wider than the list (which scrolls no sideways); a value cut at the
     // edge shows whole as a tooltip.
     for (const QString &line : lines) {
-        auto *item = new QListWidgetItem(line, ListBox1);
+        auto *item = new QListWidgetItem(line, m_lines);
         if (line != history::kSeparator)
             item->setToolTip(line);
     }
 }
 
-void HistoryWindow::Button1Click()
+void HistoryWindow::closeClicked()
 {
-    ListBox1->clear();
+    m_lines->clear();
     m_services.playEventSound(EventSound::Ok);
     hide();
 }
@@ -108,7 +105,7 @@ void HistoryWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter presses the default button, as in a dialog.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Button1->click();
+        m_closeButton->click();
         return;
     }
     QWidget::keyPressEvent(event);

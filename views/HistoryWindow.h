@@ -12,7 +12,6 @@ class HistoryWindow;
 }
 struct Services;
 class Hub;
-class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -31,15 +30,15 @@ public:
     void rebuild(const QString &disk, const DiskRecord &record);
 
     // "Закрыть" and the skin's close picture.
-    void Button1Click();
+    void closeClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The show logic: the one place the fade-in is set up, then the list is built.
-    void FormShow();
+    // On showing: the list of the current disk (the fade-in is set up here once windows blend).
+    void buildForCurrentDisk();
     void buildList(const QString &disk);
     void fillList(const QString &disk, const DiskRecord &record);
     static QString caption(const QString &disk);
@@ -47,8 +46,6 @@ private:
     Services &m_services;
     Hub *m_hub = nullptr;
     std::unique_ptr<Ui::HistoryWindow> ui;
-    QListWidget *ListBox1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QLabel *HistoryImage = nullptr;
-    QLabel *History_close = nullptr; // the skin's close picture, over the button
+    QListWidget *m_lines = nullptr;
+    QPushButton *m_closeButton = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "widgets/WindowKit.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -22,15 +21,12 @@ InformationWindow::InformationWindow(Services &services, QWidget *parent)
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    Listbox1 = ui->Listbox1;
-    Button1 = ui->Button1;
-    Button2 = ui->Button2;
-    windowkit::escapePresses(this, Button2);
-    ExtImage = ui->ExtImage;
-    info_save = ui->info_save;
-    info_cancel = ui->info_cancel;
-    connect(Button1, &QPushButton::clicked, this, &InformationWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &InformationWindow::Button2Click);
+    m_textEdit = ui->Listbox1;
+    m_saveButton = ui->Button1;
+    m_cancelButton = ui->Button2;
+    windowkit::escapePresses(this, m_cancelButton);
+    connect(m_saveButton, &QPushButton::clicked, this, &InformationWindow::save);
+    connect(m_cancelButton, &QPushButton::clicked, this, &InformationWindow::cancel);
     connect(&m_services.session, &CatalogueSession::diskShown, this,
             [this](const QString &disk) { selectionChanged(disk); });
 }
@@ -52,22 +48,22 @@ void InformationWindow::showForCurrentDisk()
 
 void InformationWindow::selectionChanged(const QString &disk)
 {
-    FormShow();
+    startFadeIn();
     if (isVisible())
         load(disk);
 }
 
 void InformationWindow::load(const QString &disk)
 {
-    Listbox1->clear();
-    Listbox1->setPlainText(m_services.catalogue.readInformation(disk));
+    m_textEdit->clear();
+    m_textEdit->setPlainText(m_services.catalogue.readInformation(disk));
     setWindowTitle(kCaptionPrefix + disk);
 }
 
 QString InformationWindow::text() const
 {
     // toPlainText() would turn no-break spaces into spaces; the file keeps what was typed.
-    QString raw = Listbox1->document()->toRawText();
+    QString raw = m_textEdit->document()->toRawText();
     for (QChar &c : raw) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = u'\n';
@@ -79,15 +75,15 @@ void InformationWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        startFadeIn();
 }
 
-void InformationWindow::FormShow()
+void InformationWindow::startFadeIn()
 {
     // The fade-in starts here once windows blend.
 }
 
-void InformationWindow::Button1Click()
+void InformationWindow::save()
 {
     const QString disk = m_hub ? m_services.session.currentDisk() : QString();
     const CatalogueSession::Outcome saved = m_services.session.saveInformation(disk, text());
@@ -95,13 +91,13 @@ void InformationWindow::Button1Click()
     if (!saved.done())
         return; // the text stays for another try
     m_services.playEventSound(EventSound::Ok);
-    Listbox1->clear();
+    m_textEdit->clear();
     hide();
 }
 
-void InformationWindow::Button2Click()
+void InformationWindow::cancel()
 {
-    Listbox1->clear();
+    m_textEdit->clear();
     m_services.playEventSound(EventSound::Cancel);
     close();
 }
@@ -111,7 +107,7 @@ void InformationWindow::keyPressEvent(QKeyEvent *event)
     // Enter outside the edit area presses the focused button, or else the default one.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        (focused ? focused : Button1)->click();
+        (focused ? focused : m_saveButton)->click();
         return;
     }
     QWidget::keyPressEvent(event);

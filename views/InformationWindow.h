@@ -10,7 +10,6 @@ class InformationWindow;
 }
 struct Services;
 class Hub;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -32,25 +31,22 @@ public:
     QString text() const;
 
     // "Сохранить" / "Отмена" and the skin pictures over them.
-    void Button1Click();
-    void Button2Click();
+    void save();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The show logic: the one place the fade-in is set up.
-    void FormShow();
+    // On showing: where the fade-in starts once windows blend; nothing yet.
+    void startFadeIn();
     void load(const QString &disk);
 
     Services &m_services;
     Hub *m_hub = nullptr;
     std::unique_ptr<Ui::InformationWindow> ui;
-    QPlainTextEdit *Listbox1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QLabel *ExtImage = nullptr;
-    QLabel *info_save = nullptr; // the skin's pictures, over the buttons
-    QLabel *info_cancel = nullptr;
+    QPlainTextEdit *m_textEdit = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };

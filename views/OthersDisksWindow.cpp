@@ -15,9 +15,9 @@ OthersDisksWindow::OthersDisksWindow(Services &services, QWidget *parent)
               {QStringLiteral("Диск"), QStringLiteral("Хозяин"), QStringLiteral("Тип"), QStringLiteral("Должник"),
                QStringLiteral("Отдан"), QStringLiteral("До")},
               15, {60, 60, 60, 60, 60, 60}, 0);
-    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { ZabratClick(); });
-    m_grid->addEntry("Otdat", QStringLiteral("Отдать"), [this] { OtdatClick(); });
-    m_grid->addEntry("Vernut", QStringLiteral("Вернуть"), [this] { VernutClick(); });
+    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { takeBackSelected(); });
+    m_grid->addEntry("Otdat", QStringLiteral("Отдать"), [this] { giveSelected(); });
+    m_grid->addEntry("Vernut", QStringLiteral("Вернуть"), [this] { returnSelectedToOwner(); });
     // Every refresh empties the table, then fills it from the base scan.
     connect(&m_services.session, &CatalogueSession::scanned, this,
             [this](const BaseScanResult &scan) { setRows(scan.others); });
@@ -59,12 +59,12 @@ void OthersDisksWindow::setRows(const QList<OthersRow> &rows)
     });
 }
 
-void OthersDisksWindow::ZabratClick()
+void OthersDisksWindow::takeBackSelected()
 {
     m_grid->runOnSelectedDisk(Command::TakeBack);
 }
 
-void OthersDisksWindow::OtdatClick()
+void OthersDisksWindow::giveSelected()
 {
     m_grid->runOnSelectedDisk(Command::Give);
 }
@@ -77,7 +77,7 @@ QString OthersDisksWindow::hiddenByFilterText(const QString &disk)
         .arg(disk);
 }
 
-void OthersDisksWindow::VernutClick()
+void OthersDisksWindow::returnSelectedToOwner()
 {
     Hub *hub = m_grid->hub();
     const QString previous = m_services.session.currentDisk();

@@ -22,9 +22,9 @@ public:
     void setRows(const QList<OthersRow> &rows);
 
     // The popup menu's entries.
-    void ZabratClick();
-    void OtdatClick();
-    void VernutClick();
+    void takeBackSelected();
+    void giveSelected();
+    void returnSelectedToOwner();
 
     // The box shown when "Вернуть" meets a disk that the main list does not show.
     static QString hiddenByFilterText(const QString &disk);

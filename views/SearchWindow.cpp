@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,48 +44,43 @@ SearchWindow::SearchWindow(Services &services, QWidget *parent)
     ui->setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
 
-    GroupBox1 = ui->GroupBox1;
-    RadioButton[0] = ui->RadioButton1;
-    RadioButton[1] = ui->RadioButton2;
-    RadioButton[2] = ui->RadioButton3;
-    RadioButton[3] = ui->RadioButton4;
+    m_modeButtons[0] = ui->RadioButton1;
+    m_modeButtons[1] = ui->RadioButton2;
+    m_modeButtons[2] = ui->RadioButton3;
+    m_modeButtons[3] = ui->RadioButton4;
     for (int i = 0; i < 4; ++i) {
         const Mode m = kModes[i];
-        connect(RadioButton[i], &QRadioButton::toggled, this, [this, m](bool on) {
+        connect(m_modeButtons[i], &QRadioButton::toggled, this, [this, m](bool on) {
             if (on)
                 modeChosen(m);
         });
     }
 
-    Label1 = ui->Label1;
-    ComboBox1 = ui->ComboBox1;
+    m_queryCaption = ui->Label1;
+    m_query = ui->ComboBox1;
     m_queryList = new QStringListModel(this);
-    ComboBox1->setModel(m_queryList);
-    if (auto *list = qobject_cast<QListView *>(ComboBox1->view()))
+    m_query->setModel(m_queryList);
+    if (auto *list = qobject_cast<QListView *>(m_query->view()))
         list->setUniformItemSizes(true); // Base.lst may hold 100,000 names
     // The list only offers texts: what is typed stays as typed, since the search looks for it
     // anywhere in a name and a completed "брат" would find one of the two "Брат" films. (A
     // list popping up under the field would take the first Enter for itself.)
-    ComboBox1->setCompleter(nullptr);
+    m_query->setCompleter(nullptr);
 
-    Button1 = ui->Button1;
-    Button2 = ui->Button2;
-    windowkit::escapePresses(this, Button2);
-    connect(Button1, &QPushButton::clicked, this, &SearchWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &SearchWindow::Button2Click);
-    FindImage = ui->FindImage;
-    FindOnImageImage = ui->FindOnImageImage;
-    find_find = ui->find_find;
-    find_close = ui->find_close;
-    ProgressBar1 = ui->ProgressBar1;
+    m_searchButton = ui->Button1;
+    m_closeButton = ui->Button2;
+    windowkit::escapePresses(this, m_closeButton);
+    connect(m_searchButton, &QPushButton::clicked, this, &SearchWindow::runSearch);
+    connect(m_closeButton, &QPushButton::clicked, this, &SearchWindow::closeClicked);
+    m_progress = ui->ProgressBar1;
 
-    StringGrid1 = ui->StringGrid1;
-    m_grid = std::make_unique<GridPopup>(m_services, this, StringGrid1, search::headers(false), 15,
+    m_table = ui->StringGrid1;
+    m_grid = std::make_unique<GridPopup>(m_services, this, m_table, search::headers(false), 15,
                                          QList<int>{85, 85, 85, 85}, 0);
     m_model = m_grid->model();
-    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { ZabratClick(); });
-    m_grid->addEntry("Otdat", QStringLiteral("Отдать"), [this] { OtdatClick(); });
-    m_grid->addEntry("Informaciya", QStringLiteral("Информация"), [this] { InformaciyaClick(); });
+    m_grid->addEntry("Zabrat", QStringLiteral("Забрать"), [this] { takeBackSelected(); });
+    m_grid->addEntry("Otdat", QStringLiteral("Отдать"), [this] { giveSelected(); });
+    m_grid->addEntry("Informaciya", QStringLiteral("Информация"), [this] { showSelectedInformation(); });
 }
 
 SearchWindow::~SearchWindow() = default;
@@ -106,7 +100,7 @@ void SearchWindow::openCommand()
 Mode SearchWindow::mode() const
 {
     for (int i = 0; i < 4; ++i) {
-        if (RadioButton[i]->isChecked())
+        if (m_modeButtons[i]->isChecked())
             return kModes[i];
     }
     return Mode::None;
@@ -114,15 +108,15 @@ Mode SearchWindow::mode() const
 
 int SearchWindow::progressMaximum() const
 {
-    return ProgressBar1->maximum();
+    return m_progress->maximum();
 }
 
 void SearchWindow::modeChosen(Mode mode)
 {
-    Label1->setText(search::queryCaption(mode));
+    m_queryCaption->setText(search::queryCaption(mode));
     const QString file = search::listFile(mode);
     // The query text stays as it is; only the offered lines change.
-    const QString query = ComboBox1->currentText();
+    const QString query = m_query->currentText();
     if (file.isEmpty()) {
         m_queryList->setStringList({});
     } else if (std::optional<QStringList> lines = m_services.catalogue.loadList(file)) {
@@ -131,12 +125,12 @@ void SearchWindow::modeChosen(Mode mode)
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"),
                                    Status::failed(Status::Kind::NotReadable, file, QString()).message());
     }
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(query);
-    ComboBox1->setEnabled(true);
+    m_query->setCurrentIndex(-1);
+    m_query->setEditText(query);
+    m_query->setEnabled(true);
 }
 
-void SearchWindow::Button1Click()
+void SearchWindow::runSearch()
 {
     // Events go through while a search runs: a second press waits for the first to end.
     if (m_searching || !m_hub)
@@ -177,9 +171,9 @@ void SearchWindow::Button1Click()
     candidates.debtors = m_services.session.debtorRows();
 
     const int maximum = search::progressMaximum(current, candidates);
-    ProgressBar1->setRange(0, qMax(0, maximum));
-    ProgressBar1->setValue(0);
-    ProgressBar1->setVisible(search::showsProgress(maximum));
+    m_progress->setRange(0, qMax(0, maximum));
+    m_progress->setValue(0);
+    m_progress->setVisible(search::showsProgress(maximum));
 
     // The table shows the rows found so far, not a copy of them.
     QElapsedTimer sinceFlush;
@@ -190,7 +184,7 @@ void SearchWindow::Button1Click()
     };
 
     search::Hooks hooks;
-    hooks.query = [this] { return ComboBox1->currentText(); };
+    hooks.query = [this] { return m_query->currentText(); };
     hooks.found = [&](const search::ResultRow &row) {
         m_results.append(row);
         if (!information && sinceFlush.elapsed() >= kFlushMs)
@@ -201,7 +195,7 @@ void SearchWindow::Button1Click()
     int position = -1;
     hooks.progress = [this, information, &position](int at) {
         if (information)
-            ProgressBar1->setValue(at);
+            m_progress->setValue(at);
         else
             position = at;
     };
@@ -215,7 +209,7 @@ void SearchWindow::Button1Click()
         if (sinceEvents.isValid() && sinceEvents.elapsed() < kEventsMs)
             return true;
         if (position >= 0)
-            ProgressBar1->setValue(position);
+            m_progress->setValue(position);
         QCoreApplication::processEvents();
         // The window may have been closed, or even destroyed, meanwhile.
         if (!self)
@@ -240,28 +234,28 @@ void SearchWindow::Button1Click()
     }
     if (!self)
         return;
-    ProgressBar1->hide();
+    m_progress->hide();
     m_searching = false;
     update();
 }
 
-void SearchWindow::Button2Click()
+void SearchWindow::closeClicked()
 {
     m_services.playEventSound(EventSound::Cancel);
     hide();
 }
 
-void SearchWindow::ZabratClick()
+void SearchWindow::takeBackSelected()
 {
     m_grid->runOnSelectedDisk(Command::TakeBack);
 }
 
-void SearchWindow::OtdatClick()
+void SearchWindow::giveSelected()
 {
     m_grid->runOnSelectedDisk(Command::Give);
 }
 
-void SearchWindow::InformaciyaClick()
+void SearchWindow::showSelectedInformation()
 {
     m_grid->runOnSelectedDisk(Command::Information);
 }
@@ -270,7 +264,7 @@ void SearchWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        startFadeIn();
 }
 
 void SearchWindow::hideEvent(QHideEvent *event)
@@ -280,7 +274,7 @@ void SearchWindow::hideEvent(QHideEvent *event)
         m_stop = true; // a running search ends at its next step
 }
 
-void SearchWindow::FormShow()
+void SearchWindow::startFadeIn()
 {
     // The fade-in starts here once windows blend.
 }
@@ -290,7 +284,7 @@ void SearchWindow::keyPressEvent(QKeyEvent *event)
     // Enter presses the focused button, or else "Поиск", as in a dialog.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        (focused ? focused : Button1)->click();
+        (focused ? focused : m_searchButton)->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -15,7 +15,6 @@ class GridPopup;
 class GridModel;
 class Hub;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -30,7 +29,7 @@ public:
     ~SearchWindow() override;
     void setHub(Hub *hub);
     // The result table, whose column widths the settings keep.
-    QTableView *table() const { return StringGrid1; }
+    QTableView *table() const { return m_table; }
 
     // Menu "&Поиск".
     void openCommand();
@@ -43,12 +42,12 @@ public:
     int progressMaximum() const;
 
     // "Поиск" (also Enter and the skin's picture) and "Закрыть".
-    void Button1Click();
-    void Button2Click();
+    void runSearch();
+    void closeClicked();
     // The popup menu of the results.
-    void ZabratClick();
-    void OtdatClick();
-    void InformaciyaClick();
+    void takeBackSelected();
+    void giveSelected();
+    void showSelectedInformation();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,8 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The show logic: the one place the fade-in is set up.
-    void FormShow();
+    // On showing: where the fade-in starts once windows blend; nothing yet.
+    void startFadeIn();
     void modeChosen(search::Mode mode);
 
     Services &m_services;
@@ -66,21 +65,15 @@ private:
     bool m_stop = false;
     int m_found = 0;
     QList<search::ResultRow> m_results; // what the table shows, as the search found it
-
-    QGroupBox *GroupBox1 = nullptr;
-    QRadioButton *RadioButton[4] = {};
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
+    QRadioButton *m_modeButtons[4] = {};
+    QLabel *m_queryCaption = nullptr;
+    QComboBox *m_query = nullptr;
     QStringListModel *m_queryList = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
     GridModel *m_model = nullptr;
-    QTableView *StringGrid1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLabel *FindImage = nullptr;
-    QLabel *FindOnImageImage = nullptr;
-    QLabel *find_find = nullptr;
-    QLabel *find_close = nullptr;
+    QTableView *m_table = nullptr;
+    QProgressBar *m_progress = nullptr;
     std::unique_ptr<GridPopup> m_grid; // the results and their popup menu
     std::unique_ptr<Ui::SearchWindow> ui;
 };

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{u"Тип Диска:"_s, QString(), QString(86, u'-')}));
 
         // The menu's history command still wants a current disk.
-        h.program->historyWindow->Button1Click();
+        h.program->historyWindow->closeClicked();
         h.clearLog();
         h.trigger("N9");
         QCOMPARE(h.sounds.played, (QList<int>{EventSound::Click}));
