@@ -16,7 +16,7 @@ class Hub {
 public:
     virtual ~Hub() = default;
 
-    // The refresh of every view (the main window's show logic).
+    // The refresh of every view, as the main window runs it when shown.
     virtual void refresh() = 0;
     // A command as the main menu runs it.
     virtual void run(Command command) = 0;
