@@ -245,6 +245,34 @@ private Q_SLOTS:
         QCOMPARE(h.main().currentDisk(), u"Фильм"_s);
     }
 
+    // The start-up work runs inside the first refresh that gets through it, and only then:
+    // the window's caption has no say in it.
+    void startupWorkRunsOnce()
+    {
+        ProgramHarness h;
+        writeCatalogue(h.fixture);
+        int runs = 0;
+        bool letThrough = false;
+        h.beforeShow = [&](Program &p) {
+            p.mainWindow->setStartupWork([&] {
+                ++runs;
+                return letThrough;
+            });
+        };
+        h.start();
+        QCOMPARE(runs, 1);
+        // Stopped there: no list yet, and the next refresh tries again.
+        QVERIFY(h.main().listedDisks().isEmpty());
+        letThrough = true;
+        h.main().refresh();
+        QCOMPARE(runs, 2);
+        QCOMPARE(h.main().listedDisks(), h.session.baseList());
+
+        h.main().setWindowTitle(u"Starting Kelvaro"_s);
+        h.main().refresh();
+        QCOMPARE(runs, 2);
+    }
+
     void clickingTheListRunsTheSelection()
     {
         ProgramHarness h;
