@@ -41,7 +41,8 @@ void AddOwnDiskDialog::submit()
     report(added.problems,
            {{Kind::RefusedCharacter, PromptIcon::Warning, kelvaro, diskcommands::refusedCharactersText()},
             {Kind::Taken, PromptIcon::Warning, kelvaro, QStringLiteral("Диск с таким именем уже существует")},
-            {Kind::NameMissing, PromptIcon::Warning, kelvaro, QStringLiteral("Необходимо ввести название диска !!!")}});
+            {Kind::NameMissing, PromptIcon::Warning, kelvaro,
+             QStringLiteral("Необходимо ввести название диска !!!")}});
     // A type that cannot be stored, or a record or list that would not take the disk: the
     // fields stay for a retry.
     if (added.state == CatalogueSession::Outcome::State::Stopped)

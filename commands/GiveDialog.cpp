@@ -86,7 +86,8 @@ void GiveDialog::submit()
                               : m_services.session.catalogue().dates().toText(m_untilPicker->date());
     const CatalogueSession::Outcome given = m_services.session.give(m_disk, debtor, until);
     report(given.problems, {{CatalogueSession::Problem::Kind::DebtorMissing, PromptIcon::None,
-                             QStringLiteral("Предупреждение Kelvaro"), QStringLiteral("Необходимо ввести имя должника")}});
+                             QStringLiteral("Предупреждение Kelvaro"),
+                             QStringLiteral("Необходимо ввести имя должника")}});
     // Answered No, or refused: the dialog stays open with its entries.
     if (given.state == CatalogueSession::Outcome::State::Cancelled
         || given.state == CatalogueSession::Outcome::State::Refused)
