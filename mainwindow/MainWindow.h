@@ -41,6 +41,8 @@ public:
     // was asked to end meanwhile and the refresh stops there. The settings at every refresh.
     void setStartupWork(std::function<bool()> work) { m_startupWork = std::move(work); }
     void setSettingsLoader(std::function<void()> loader) { m_loadSettings = std::move(loader); }
+    // The start-up work has run (the captions only show it).
+    bool startupDone() const { return m_startupDone; }
     // The close handling (the exit sound, SvClose); false keeps the window open.
     void setCloseHandling(std::function<bool()> handling) { m_closeHandling = std::move(handling); }
     // The window was closed and its close handling has run: the run is over, even when a

@@ -262,10 +262,12 @@ private Q_SLOTS:
         h.start();
         QCOMPARE(runs, 1);
         // Stopped there: no list yet, and the next refresh tries again.
+        QVERIFY(!h.main().startupDone());
         QVERIFY(h.main().listedDisks().isEmpty());
         letThrough = true;
         h.main().refresh();
         QCOMPARE(runs, 2);
+        QVERIFY(h.main().startupDone());
         QCOMPARE(h.main().listedDisks(), h.session.baseList());
 
         h.main().setWindowTitle(u"Starting Kelvaro"_s);
