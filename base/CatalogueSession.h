@@ -139,7 +139,7 @@ public:
     Outcome saveInformation(const QString &disk, const QString &text);
 
 Q_SIGNALS:
-    // The steps of a refresh, in this order.
+    // A refresh: scanned with no rows, baseListReloaded, scanned with the scan's rows, refreshedOn.
     void scanned(const BaseScanResult &scan);
     void baseListReloaded(const Status &status);
     void refreshedOn(const QDate &today);
