@@ -1,4 +1,5 @@
-// The debtors window: its table, the refusal with no debtor, and the popup menu's flows.
+// The debtors window: its table, the refusal with no debtor, the popup menu's flows, and the
+// session it follows by itself.
 #include "tests/support/GridTestKit.h"
 #include "tests/support/ProgramHarness.h"
 #include "views/DebtorsWindow.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void closeHidesWithOk();
     void refreshKeepsWidthsAndRow();
     void hundredThousandRows();
+    void followsTheSessionAlone();
 };
 
 void TestDebtors::tableShowsEveryLoan()
@@ -230,6 +232,23 @@ void TestDebtors::hundredThousandRows()
     QVERIFY2(t.elapsed() < 3000, qPrintable(u"%1 ms"_s.arg(t.elapsed())));
     QCOMPARE(grid(h)->model()->rowCount(), 100000);
     QCOMPARE(grid(h)->model()->index(99999, 1).data().toString(), u"Диск 99999"_s);
+}
+
+// The window hears the session's refresh itself: no program wires it.
+void TestDebtors::followsTheSessionAlone()
+{
+    ServicesKit kit;
+    writeCatalogue(kit.fixture);
+    DebtorsWindow w(kit.services);
+    kit.session.refresh();
+    QCOMPARE(gridkit::grid(&w)->model()->rowCount(), 2);
+    QCOMPARE(gridkit::row(&w, 0), (QStringList{u"Иванов"_s, u"Альбом"_s, u"01.12.2026"_s, u"30.12.2026"_s}));
+    QCOMPARE(gridkit::row(&w, 1), (QStringList{u"Анна"_s, u"Фильм"_s, u"01.11.2026"_s, u"01.12.2026"_s}));
+
+    kit.fixture.writeLines(u"Base.lst"_s, {u"Игра"_s, u"Фильм"_s});
+    kit.session.refresh();
+    QCOMPARE(gridkit::grid(&w)->model()->rowCount(), 1);
+    QCOMPARE(gridkit::row(&w, 0).at(1), u"Фильм"_s);
 }
 
 QTEST_MAIN(TestDebtors)

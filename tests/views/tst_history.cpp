@@ -37,6 +37,7 @@ private Q_SLOTS:
     void commandWithoutCurrentDiskOnlyClicks();
     void selectionRebuildsOpenAndHiddenWindow();
     void closeEmptiesTheListAndReopenBuildsIt();
+    void followsTheShownDiskAlone();
 };
 
 void TestHistory::linesOfARecord_data()
@@ -170,6 +171,18 @@ void TestHistory::closeEmptiesTheListAndReopenBuildsIt()
     h.trigger("N9");
     QCOMPARE(listLines(h), (QStringList{u"Тип Диска:"_s, u"CD"_s, kSep, u"C:"_s, u"05.02.2004"_s, kSep,
                                          u"C:"_s, u"06.02.2004"_s, kSep}));
+}
+
+// The window hears the session's shown disk itself: no program wires it.
+void TestHistory::followsTheShownDiskAlone()
+{
+    ServicesKit kit;
+    kit.fixture.writeLines(u"Disks/Альбом.dat"_s, {u"CD"_s});
+    HistoryWindow w(kit.services);
+    kit.session.showDisk(u"Альбом"_s);
+    QCOMPARE(w.windowTitle(), u"История Альбом"_s);
+    kit.session.showDisk(u"Чужая игра"_s);
+    QCOMPARE(w.windowTitle(), u"История Чужая игра"_s);
 }
 
 QTEST_MAIN(TestHistory)
