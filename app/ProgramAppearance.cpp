@@ -45,11 +45,10 @@ void Program::wireAppearance()
     skinsWindow->setApplySkin([this] { ApplySkin(); });
 
     // The flat tool panel of the main window follows the options file.
-    if (auto *panel = mainWindow->findChild<QWidget *>(QStringLiteral("Panel1"))) {
-        auto *flat = new FlatPanel(panel, options, mainWindow);
-        flat->watch(mainWindow->findChild<QWidget *>(QStringLiteral("MainImage")),
-                    mainWindow->findChild<QWidget *>(QStringLiteral("ClientArea")),
-                    mainWindow->findChild<QWidget *>(QStringLiteral("DiskBox")));
+    const MainWindowParts parts = mainWindow->parts();
+    if (parts.flatPanel) {
+        auto *flat = new FlatPanel(parts.flatPanel, options, mainWindow);
+        flat->watch(parts.mainImage, parts.clientArea, parts.diskList);
         QObject::connect(&options, &Options::loaded, flat, [this, flat] {
             if (options.showFlatPanelOnStart())
                 flat->showOnStart();
@@ -70,6 +69,6 @@ void Program::startupSkinScan(bool skip)
         skins::startupScan(m_services.catalogue, skip, [this] { ApplySkin(); }, m_services.package.skinsFolder());
     skinsWindow->setSkins(names);
     if (names.isEmpty())
-        if (QAction *n27 = mainWindow->findChild<QAction *>(QStringLiteral("N27")))
-            n27->setVisible(false);
+        if (QAction *skinsEntry = mainWindow->parts().skinsEntry)
+            skinsEntry->setVisible(false);
 }

@@ -96,7 +96,7 @@ private Q_SLOTS:
         FadeIn *fade = FadeIn::of(p.aboutWindow);
         int ticks = 0;
         while (fade->timer()->isActive() && ticks < 100) {
-            fade->Timer1Timer();
+            fade->tick();
             ++ticks;
         }
         QCOMPARE(ticks, 14);

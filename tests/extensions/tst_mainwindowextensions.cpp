@@ -3,6 +3,8 @@
 #include "extensions/MainWindowExtensions.h"
 #include "tests/support/ProgramHarness.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -63,6 +65,7 @@ class TestMainWindowExtensions : public QObject {
 private Q_SLOTS:
     void menusAfterStart();
     void launchesCarryThePanel();
+    void launchesCarryWhatThePanelShows();
     void themeSwitchRewritesThemeFile();
     void placeholders();
     void nothingWithoutThemesOrPlugins();
@@ -129,6 +132,51 @@ void TestMainWindowExtensions::launchesCarryThePanel()
              (QStringList{QStringLiteral("--disk"), QStringLiteral("Photos 2003"), QStringLiteral("DVD"), QString()}));
     QVERIFY(h.sounds.played.isEmpty()); // launches are silent
     QVERIFY(h.prompts.shown.isEmpty());
+}
+
+// The panel keeps the type and debtor of the disk last selected in the list while the commands
+// move the current disk and the files under it; a launch passes what the panel shows.
+void TestMainWindowExtensions::launchesCarryWhatThePanelShows()
+{
+    ProgramHarness h;
+    writeCatalogue(h.fixture);
+    h.start();
+    h.session.setNoConfirm(true);
+    QAction *entry = menuOf(h, "N6")->actions().last();
+    const auto panel = [&h] {
+        return QStringList{h.main().findChild<QGroupBox *>(QStringLiteral("GroupBox2"))->title(),
+                           h.main().findChild<QLabel *>(QStringLiteral("Label6"))->text(),
+                           h.main().findChild<QLabel *>(QStringLiteral("Label4"))->text()};
+    };
+    const auto launched = [&h, entry] {
+        h.launcher.started.clear();
+        entry->trigger();
+        return h.launcher.started.size() == 1 ? h.launcher.started.first().arguments.mid(1) : QStringList();
+    };
+    const QString lent = QStringLiteral("Брат \"2\"");
+
+    QVERIFY(h.main().selectInList(lent));
+    QCOMPARE(launched(), (QStringList{lent, QStringLiteral("$(DVD)"), QStringLiteral("Анна; `x`")}));
+    QCOMPARE(launched(), panel());
+
+    h.trigger("N16"); // taken back: the panel still shows the debtor until the disk is selected again
+    QCOMPARE(launched(), panel());
+    QVERIFY(h.main().selectInList(lent));
+    QCOMPARE(launched(), (QStringList{lent, QStringLiteral("$(DVD)"), QString()}));
+
+    h.fixture.writeLines(QStringLiteral("Disks/Брат \"2\".dat"), {QStringLiteral("CD")});
+    QCOMPARE(launched(), panel()); // changed behind the program's back: read at the next selection
+    QVERIFY(h.main().selectInList(lent));
+    QCOMPARE(launched(), (QStringList{lent, QStringLiteral("CD"), QString()}));
+
+    h.main().setCurrentDisk(QStringLiteral("Photos 2003")); // made current by another window
+    QCOMPARE(launched(), (QStringList{QStringLiteral("Photos 2003"), QStringLiteral("CD"), QString()}));
+    QCOMPARE(launched(), panel());
+
+    QVERIFY(h.main().selectInList(lent));
+    h.trigger("N29"); // deleted: no current disk, the panel's labels stay
+    QCOMPARE(launched(), (QStringList{QString(), QStringLiteral("CD"), QString()}));
+    QCOMPARE(launched(), panel());
 }
 
 void TestMainWindowExtensions::themeSwitchRewritesThemeFile()
