@@ -29,9 +29,9 @@ public:
     // "-debugskins": "Обновить" shows, so a skin author can reload the pictures.
     void setDebugSkins(bool on);
 
-    void Button1Click(); // "Обновить"
-    void Button2Click(); // "Активировать"
-    void Button3Click(); // "Деактивировать"
+    void reloadSkin(); // "Обновить"
+    void activateSelectedSkin(); // "Активировать"
+    void deactivateSkin(); // "Деактивировать"
 
 private:
     bool writeSkinConfig(const QString &name);

@@ -164,7 +164,7 @@ private Q_SLOTS:
         p.settings.setTransparency(true);
         p.transparencyWindow->show();
         p.transparencyWindow->findChild<QSlider *>(u"TrackBar1"_s)->setValue(123);
-        p.transparencyWindow->Button1Click();
+        p.transparencyWindow->acceptLevel();
         for (QWidget *w : {static_cast<QWidget *>(p.addOwnDialog), static_cast<QWidget *>(p.giveDialog),
                            static_cast<QWidget *>(p.historyWindow), static_cast<QWidget *>(p.debtorsWindow),
                            static_cast<QWidget *>(p.othersWindow)})
@@ -278,7 +278,7 @@ private Q_SLOTS:
             QVERIFY2(siblings.indexOf(place) > siblings.indexOf(button), qPrintable(p.control));
         }
         // Deactivating leaves every place hidden and every button at 25.
-        h.program->skinsWindow->Button3Click();
+        h.program->skinsWindow->deactivateSkin();
         for (const skins::Picture &p : skins::pictures()) {
             QWidget *window = nullptr;
             for (QWidget *w : windows)
