@@ -42,7 +42,7 @@ void Program::wireAppearance()
 
     transparencyWindow->setAcceptTargets({FadeIn::of(addOwnDialog), FadeIn::of(giveDialog), FadeIn::of(historyWindow), FadeIn::of(debtorsWindow),
                              FadeIn::of(othersWindow)});
-    skinsWindow->setApplySkin([this] { ApplySkin(); });
+    skinsWindow->setApplySkin([this] { applySkin(); });
 
     // The flat tool panel of the main window follows the options file.
     const MainWindowParts parts = mainWindow->parts();
@@ -56,7 +56,7 @@ void Program::wireAppearance()
     }
 }
 
-void Program::ApplySkin()
+void Program::applySkin()
 {
     skins::applySkin(m_services.catalogue,
                      {mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog, transparencyWindow, searchWindow, informationWindow, skinsWindow},
@@ -66,7 +66,7 @@ void Program::ApplySkin()
 void Program::startupSkinScan(bool skip)
 {
     const QStringList names =
-        skins::startupScan(m_services.catalogue, skip, [this] { ApplySkin(); }, m_services.package.skinsFolder());
+        skins::startupScan(m_services.catalogue, skip, [this] { applySkin(); }, m_services.package.skinsFolder());
     skinsWindow->setSkins(names);
     if (names.isEmpty())
         if (QAction *skinsEntry = mainWindow->parts().skinsEntry)

@@ -20,7 +20,7 @@ public:
     explicit SkinsWindow(Services &services, QWidget *parent = nullptr);
     ~SkinsWindow() override;
 
-    // ApplySkin over every skinned window; the program hands it in.
+    // Loads the active skin into every skinned window; the program hands it in.
     void setApplySkin(std::function<void()> applySkin) { m_applySkin = std::move(applySkin); }
 
     // The skins list, filled once at start.

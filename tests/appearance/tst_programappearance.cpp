@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("skinCfg");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<bool>("menuShown");
-        QTest::addColumn<QString>("mainImage"); // "picture", "hidden" (ApplySkin ran) or "empty"
+        QTest::addColumn<QString>("mainImage"); // "picture", "hidden" (the skin was applied) or "empty"
         QTest::newRow("no Skins folder") << QStringList() << QByteArray() << QStringList() << false << u"hidden"_s;
         QTest::newRow("two skins, Default") << QStringList{u"Аква"_s, u"Осень"_s} << "Default\r\n"_ba
                                             << QStringList{u"Аква"_s, u"Осень"_s} << true << u"empty"_s;
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(image->pixmap().toImage().pixelColor(1, 1).red() > 200);
 
         h.fixture.writeBytes(u"Skin.cfg"_s, "\xc0\xea\xe2\xe0\r\n"_ba); // Аква
-        h.program->ApplySkin();
+        h.program->applySkin();
         QVERIFY(image->pixmap().toImage().pixelColor(1, 1).blue() > 200);
     }
 

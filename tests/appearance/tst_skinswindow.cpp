@@ -21,7 +21,7 @@ struct Form12Kit : WindowKit {
     {
         form = std::make_unique<SkinsWindow>(services);
         form->setApplySkin([this] {
-            // ApplySkin reads the file itself: it must already hold the new name.
+            // Applying the skin reads the file itself: it must already hold the new name.
             cfgWhenApplied = fixture.bytes(u"Skin.cfg"_s);
             ++applied;
         });

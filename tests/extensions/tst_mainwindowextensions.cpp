@@ -196,7 +196,7 @@ void TestMainWindowExtensions::themeSwitchRewritesThemeFile()
     QVERIFY(QDir(h.fixture.path(QStringLiteral("Sound/Theme.dat"))).mkpath(QStringLiteral(".")));
     menuOf(h, "N30")->actions().first()->trigger();
     QCOMPARE(h.prompts.shown.size(), 1);
-    QCOMPARE(h.program->extensions->theme().SoundThemeName, QStringLiteral("Classic"));
+    QCOMPARE(h.program->extensions->theme().name, QStringLiteral("Classic"));
 }
 
 void TestMainWindowExtensions::placeholders()
