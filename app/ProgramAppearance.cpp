@@ -42,7 +42,7 @@ void Program::wireAppearance()
 
     transparencyWindow->setAcceptTargets({FadeIn::of(addOwnDialog), FadeIn::of(giveDialog), FadeIn::of(historyWindow), FadeIn::of(debtorsWindow),
                              FadeIn::of(othersWindow)});
-    skinsWindow->setApplySkin([this] { applySkin(); });
+    QObject::connect(skinsWindow, &SkinsWindow::applySkinRequested, skinsWindow, [this] { applySkin(); });
 
     // The flat tool panel of the main window follows the options file.
     const MainWindowParts parts = mainWindow->parts();

@@ -48,8 +48,7 @@ void SkinsWindow::setDebugSkins(bool on)
 
 void SkinsWindow::reloadSkin()
 {
-    if (m_applySkin)
-        m_applySkin();
+    Q_EMIT applySkinRequested();
 }
 
 void SkinsWindow::activateSelectedSkin()

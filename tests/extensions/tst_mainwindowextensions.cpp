@@ -79,21 +79,21 @@ void TestMainWindowExtensions::menusAfterStart()
     ProgramHarness h;
     writeCatalogue(h.fixture);
     h.start();
-    QMenu *n30 = menuOf(h, "N30");
-    QVERIFY(n30);
-    QVERIFY(n30->menuAction()->isVisible());
-    QCOMPARE(texts(n30), (QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")}));
+    QMenu *themeMenu = menuOf(h, "N30");
+    QVERIFY(themeMenu);
+    QVERIFY(themeMenu->menuAction()->isVisible());
+    QCOMPARE(texts(themeMenu), (QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")}));
 
-    QMenu *n6 = menuOf(h, "N6");
-    QVERIFY(n6->menuAction()->isVisible());
-    QCOMPARE(texts(n6), QStringList{QStringLiteral("Экспорт")});
+    QMenu *pluginsMenu = menuOf(h, "N6");
+    QVERIFY(pluginsMenu->menuAction()->isVisible());
+    QCOMPARE(texts(pluginsMenu), QStringList{QStringLiteral("Экспорт")});
     QCOMPARE(texts(h.main().findChild<QMenu *>(QStringLiteral("DiskPopupMenu"))).last(), QStringLiteral("Экспорт диска"));
     QCOMPARE(texts(menuOf(h, "N1")).last(), QStringLiteral("D"));
     QCOMPARE(texts(menuOf(h, "N23")).last(), QStringLiteral("W"));
     QCOMPARE(texts(menuOf(h, "N20")).last(), QStringLiteral("O"));
     const QList<QAction *> bar = h.main().menuBar()->actions();
     QCOMPARE(bar.last()->text(), QStringLiteral("Convert"));
-    QCOMPARE(bar.at(bar.size() - 2), n6->menuAction());
+    QCOMPARE(bar.at(bar.size() - 2), pluginsMenu->menuAction());
 
     // AutoLaunch: started once, alone, and the last entry (O) took its command.
     QCOMPARE(h.launcher.started.size(), 1);
@@ -295,12 +295,12 @@ void TestMainWindowExtensions::shippedDescriptorsAfterOwn()
     Fixture::writeProgram(h.fixture.path(QStringLiteral("Plugins/own.sh")));
     h.start();
 
-    QMenu *n6 = menuOf(h, "N6");
+    QMenu *pluginsMenu = menuOf(h, "N6");
     // The catalogue's in the listing's name order ("O" before "e"), then the package's.
-    QCOMPARE(texts(n6), (QStringList{QStringLiteral("Своё"), QStringLiteral("Экспорт (копия)"),
+    QCOMPARE(texts(pluginsMenu), (QStringList{QStringLiteral("Своё"), QStringLiteral("Экспорт (копия)"),
                                      QStringLiteral("Свой вывод"), QStringLiteral("Ещё")}));
     QVERIFY(!texts(h.main().findChild<QMenu *>(QStringLiteral("DiskPopupMenu"))).contains(QStringLiteral("Экспорт диска")));
-    for (QAction *a : n6->actions())
+    for (QAction *a : pluginsMenu->actions())
         a->trigger();
     QCOMPARE(h.launcher.started.size(), 3);
     QCOMPARE(h.launcher.started.at(0).program, QFileInfo(h.fixture.path(QStringLiteral("Plugins/own.sh"))).canonicalFilePath());
@@ -325,10 +325,10 @@ void TestMainWindowExtensions::shippedThemesInTheMenu()
     h.fixture.writeBytes(QStringLiteral("Sound/Mine/Click.mp3"), "x");
     h.fixture.writeLines(QStringLiteral("Sound/Theme.dat"), {QStringLiteral("Mine"), QStringLiteral(".mp3")});
     h.start();
-    QMenu *n30 = menuOf(h, "N30");
-    QVERIFY(n30->menuAction()->isVisible());
-    QCOMPARE(texts(n30), (QStringList{QStringLiteral("Mine"), QStringLiteral("Classic"), QStringLiteral("Modern")}));
-    n30->actions().last()->trigger();
+    QMenu *themeMenu = menuOf(h, "N30");
+    QVERIFY(themeMenu->menuAction()->isVisible());
+    QCOMPARE(texts(themeMenu), (QStringList{QStringLiteral("Mine"), QStringLiteral("Classic"), QStringLiteral("Modern")}));
+    themeMenu->actions().last()->trigger();
     QCOMPARE(h.fixture.bytes(QStringLiteral("Sound/Theme.dat")), QByteArray("Modern\r\n.ogg\r\n"));
     QVERIFY(h.prompts.shown.isEmpty());
 }
