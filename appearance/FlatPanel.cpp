@@ -65,7 +65,7 @@ FlatPanel::FlatPanel(QWidget *panel, const Options &options, QObject *parent)
         button->setIcon(glyph(i));
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
-        if (i == 4)
+        if (i == 4) // "Забрать диск"
             m_takeBackButton = button;
     }
     m_timer = new QTimer(this);
