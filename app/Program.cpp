@@ -205,7 +205,8 @@ Program::Program(Services &services) : m_services(services)
     auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
     if (player)
         player->setSoundSwitch([this] { return settings.sound(); });
-    extensions = new MainWindowExtensions(mainWindow, services, player);
+    extensions = new MainWindowExtensions(mainWindow->parts(), services, player);
+    QObject::connect(mainWindow, &MainWindow::diskShown, extensions, &MainWindowExtensions::showDisk);
 
     wireStartup();
 }

@@ -144,7 +144,7 @@ bool Program::runStartup()
                                                                transparencyWindow, searchWindow, informationWindow, skinsWindow, aboutWindow, editWindow})
                 if (FadeIn *fade = FadeIn::of(w))
                     fade->setBlending(false);
-            transparencyWindow->CheckBox1Click();
+            transparencyWindow->applyTransparencySwitch();
         }
     };
     h.scanPlugins = [this] {
