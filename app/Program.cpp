@@ -206,7 +206,6 @@ Program::Program(Services &services) : m_services(services)
     if (player)
         player->setSoundSwitch([this] { return settings.sound(); });
     extensions = new MainWindowExtensions(mainWindow->parts(), services, player);
-    QObject::connect(mainWindow, &MainWindow::diskShown, extensions, &MainWindowExtensions::showDisk);
 
     wireStartup();
 }

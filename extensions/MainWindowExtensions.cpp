@@ -29,6 +29,7 @@ MainWindowExtensions::MainWindowExtensions(const MainWindowParts &parts, Service
                 m_services.prompts.message(PromptIcon::Information, QString(), kPlaceholderText);
             });
     }
+    connect(&services.session, &CatalogueSession::diskShown, this, &MainWindowExtensions::showDisk);
 }
 
 void MainWindowExtensions::loadSoundThemes(const std::function<void()> &betweenEntries)
