@@ -56,8 +56,8 @@ void showSplashModally(SplashWindow *splash)
 void Program::wireStartup()
 {
     startupSetup.arguments = QCoreApplication::arguments().mid(1);
-    mainStart = new MainWindowStart(mainWindow, m_services, settings, options);
-    mainWindow->setSettingsLoader([this] { mainStart->LoadSettings(); });
+    mainStart = new MainWindowStart(mainWindow->parts(), m_services, settings, options);
+    mainWindow->setSettingsLoader([this] { mainStart->loadSettings(); });
     mainWindow->setStartupWork([this] { return runStartup(); });
     mainWindow->setCloseHandling([this] { return ending() || mainStart->closeHandling(); });
 
@@ -129,7 +129,7 @@ bool Program::runStartup()
             splashWindow->progressBar()->stepBy(1);
     };
     h.mainCaption = [this] { return mainWindow->windowTitle(); };
-    h.svClose = [this] { mainStart->SvClose(); };
+    h.svClose = [this] { mainStart->saveListAndSettings(); };
     // The tables draw their header rows themselves, from creation on.
     h.readOptions = [this] {
         // Options.dat of the folder the run started in. Its RootDir was followed before the

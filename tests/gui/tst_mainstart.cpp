@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(alpha, 255);
     }
 
-    // The start's captions, then the fade-in driven tick by tick through Timer1's handler,
+    // The start's captions, then the fade-in driven tick by tick through the fade timer's handler,
     // then the version caption from Timer2.
     // The theme is read when the splash is shown, right before "Run": the first refresh's
     // settings load, which accepts the transparency settings with an Ok, finds no theme yet.
@@ -162,10 +162,10 @@ private Q_SLOTS:
         h.program->settings.setEffects(true);
         h.program->settings.setSpeed(15);
         for (int tick = 0; tick < 15; ++tick) {
-            h.program->mainStart->Timer1Timer();
+            h.program->mainStart->onFadeTick();
             QCOMPARE(isOpaque(), opaque);
         }
-        h.program->mainStart->Timer1Timer();
+        h.program->mainStart->onFadeTick();
         QVERIFY(isOpaque());
         QVERIFY(!timer1->isActive());
     }
@@ -201,7 +201,7 @@ private Q_SLOTS:
         int count = 0;
         double opacity = h.main().windowOpacity();
         while (timer1->isActive() && count < 1000) {
-            h.program->mainStart->Timer1Timer();
+            h.program->mainStart->onFadeTick();
             ++count;
             QCOMPARE(h.main().windowTitle(), u"Добро пожаловать в Kelvaro "_s);
             QVERIFY(h.main().windowOpacity() > opacity);
