@@ -1,7 +1,7 @@
 #include "startup/SplashWindow.h"
 
 #include "startup/GradientProgressBar.h"
-#include "startup/StartupSteps.h"
+#include "startup/StartupWork.h"
 #include "startup/VersionWarning.h"
 #include "stringlib/ShortString.h"
 #include "ui_SplashWindow.h"
@@ -125,6 +125,7 @@ void SplashWindow::setWork(StartupWork *work)
     m_work = work;
     if (!m_work)
         return;
+    connect(m_work, &StartupWork::runOutStep, m_bar, [this] { m_bar->stepBy(1); });
     connect(m_work, &StartupWork::finished, this, [this] { advance(splash::Event::WorkFinished); });
 }
 

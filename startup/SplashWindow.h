@@ -38,7 +38,8 @@ public:
     ~SplashWindow() override;
 
     void setTimings(const SplashTimings &timings);
-    // The work run when the video has ended (or at once in fallback mode).
+    // The work run when the video has ended (or at once in fallback mode); its run-out
+    // moves the bar.
     void setWork(StartupWork *work);
     // Reads the active sound theme while the splash is shown, right before "Run".
     void setThemeLoader(std::function<void()> loader) { m_loadTheme = std::move(loader); }

@@ -4,7 +4,8 @@
 #include "startup/GradientProgressBar.h"
 #include "startup/SplashStage.h"
 #include "startup/SplashWindow.h"
-#include "startup/StartupSteps.h"
+#include "startup/StartupWork.h"
+#include "startup/Switches.h"
 #include "startup/VersionWarning.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/RecordingPorts.h"
@@ -36,21 +37,29 @@ struct SplashRun : ServicesKit {
     explicit SplashRun(const QStringList &arguments = {}, SplashTimings timings = shortTimings())
     {
         splash = std::make_unique<SplashWindow>(services);
-        StartupHooks h;
-        h.removeLogo = [this] { log << u"nologo"_s; };
-        h.terminate = [this] {
-            log << u"terminate"_s;
-            ending = true;
-        };
-        h.soundThemes = [this] { log << u"themes"_s; };
-        h.advanceProgress = [this] { splash->progressBar()->stepBy(1); };
-        h.readOptions = [this] { log << u"options"_s; };
-        h.closeSplash = [this] {
-            log << u"close"_s;
-            splash->requestClose();
-        };
-        work = std::make_unique<StartupWork>(catalogue, arguments, h);
+        // The program's steps as far as the splash sees them: a few switches, the themes, the
+        // run-out, the options, the close request.
+        work = std::make_unique<StartupWork>();
         work->setRunOutInterval(1);
+        QObject::connect(work.get(), &StartupWork::due, [this, arguments] {
+            for (const switches::Switch s : switches::parse(arguments)) {
+                if (s == switches::Switch::NoLogo)
+                    log << u"nologo"_s;
+                if (s == switches::Switch::Terminate) {
+                    log << u"terminate"_s;
+                    ending = true;
+                }
+                if (s == switches::Switch::NoWarn)
+                    work->setNoWarn(true);
+            }
+            log << u"themes"_s;
+            work->startRunOut();
+        });
+        QObject::connect(work.get(), &StartupWork::runOutDone, [this] {
+            log << u"options"_s << u"close"_s;
+            splash->requestClose();
+            work->finish();
+        });
         splash->setTimings(timings);
         splash->setWork(work.get());
         splash->setThemeLoader([this] { log << u"theme file"_s; });
