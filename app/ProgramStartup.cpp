@@ -36,6 +36,9 @@
 
 namespace {
 
+// The main window's caption until the start-up work is over or its caption timer has run.
+const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
+
 // The scans let the splash paint between their entries.
 void pumpEvents()
 {
@@ -95,7 +98,7 @@ void Program::quitRequested()
         QCoreApplication::exit(0);
         return;
     }
-    // Afterwards like the close button: the exit sound and SvClose. Its exit() ends the loop
+    // Afterwards like the close button: the exit sound and the save. Its exit() ends the loop
     // of any box that is up.
     mainWindow->close();
 }
@@ -188,7 +191,7 @@ void Program::finishStartupSteps(StartupWork &work)
 {
     // More than ten seconds since the main window was made: its caption timer has run, and
     // the base list and settings are saved now, before the options are read.
-    if (mainWindow->windowTitle() != QLatin1String("Starting Kelvaro"))
+    if (mainWindow->windowTitle() != kStartingCaption)
         mainStart->saveListAndSettings();
     readStartupOptions();
     if (!work.skipPlugins()) {

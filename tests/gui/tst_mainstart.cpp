@@ -2,6 +2,7 @@
 #include "base/Settings.h"
 #include "extensions/EventSoundPlayer.h"
 #include "startup/MainWindowStart.h"
+#include "tests/appearance/SkinTestKit.h"
 #include "tests/support/ProgramHarness.h"
 
 #include <QComboBox>
@@ -355,6 +356,7 @@ private Q_SLOTS:
         QTest::newRow("-multiwindows") << QStringList{u"-multiwindows"_s} << false << QStringList{u"windows shown"_s};
         QTest::newRow("-recoverbase") << QStringList{u"-recoverbase"_s} << false << QStringList{u"base A,b"_s};
         QTest::newRow("-debugskins") << QStringList{u"-debugskins"_s} << false << QStringList{u"skins refresh"_s};
+        QTest::newRow("-noskins") << QStringList{u"-noskins"_s} << false << QStringList{u"N27 hidden"_s};
         QTest::newRow("all, with others between")
             << (QStringList{u"-noplugins"_s, u"file"_s, u"-nowarn"_s} + all) << false
             << QStringList{u"N10 hidden"_s,    u"N20 hidden"_s, u"N28 hidden"_s,    u"no logo"_s,
@@ -374,6 +376,7 @@ private Q_SLOTS:
         h.fixture.writeLines(u"Base.lst"_s, {u"A"_s});
         h.fixture.writeLines(u"Disks/A.dat"_s, {u"CD"_s});
         h.fixture.writeLines(u"Disks/b.DAT"_s, {u"CD"_s});
+        h.fixture.writeBytes(u"Skins/A/Main.jpg"_s, skinkit::jpeg()); // so that "Скины" shows
         h.arguments = arguments;
         if (quitFirst) {
             h.beforeShow = [](Program &program) {
@@ -386,7 +389,7 @@ private Q_SLOTS:
         QCOMPARE(h.program->ending(), quitFirst);
 
         QStringList seen;
-        for (const char *entry : {"N10", "N20", "N28"})
+        for (const char *entry : {"N10", "N20", "N27", "N28"})
             if (!h.action(entry)->isVisible())
                 seen << QString::fromLatin1(entry) + u" hidden"_s;
         if (!h.main().findChild<QLabel *>(u"Animate1"_s))
