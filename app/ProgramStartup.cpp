@@ -177,7 +177,7 @@ void Program::runStartupSteps(StartupWork &work)
     }
 
     extensions->loadSoundThemes(pumpEvents);
-    // The skin scan hides "Скины" itself when it lists nothing.
+    // "-noskins" hides "Скины"; the skin scan hides it itself when it lists nothing.
     if (skipSkins)
         mainStart->hideSkinsEntry();
     else
@@ -212,7 +212,8 @@ void Program::readStartupOptions()
     const QString from = startupSetup.optionsFolder.isEmpty() ? m_services.catalogue.root() : startupSetup.optionsFolder;
     Catalogue startFolder(from, m_services.catalogue.dates());
     options.load(startFolder, [](const QString &) { return false; });
-    mainStart->applyOptions([this](int limit) { mainWindow->setMaxHintStrings(limit); });
+    mainStart->applyOptions();
+    mainWindow->setMaxHintStrings(options.maxHintStrings());
     if (options.noBlend()) {
         for (QWidget *w : std::initializer_list<QWidget *>{mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
                                                            transparencyWindow, searchWindow, informationWindow, skinsWindow, aboutWindow, editWindow})

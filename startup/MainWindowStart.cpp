@@ -289,7 +289,7 @@ void MainWindowStart::startLogo()
         new LogoClip(m_logo, clip);
 }
 
-void MainWindowStart::applyOptions(const std::function<void(int)> &setMaxHintStrings)
+void MainWindowStart::applyOptions()
 {
     for (const auto &[entry, state] : m_options.values().menus) {
         QAction *a = entryNamed(entry);
@@ -309,8 +309,6 @@ void MainWindowStart::applyOptions(const std::function<void(int)> &setMaxHintStr
             transparencyEntry->setEnabled(false);
         m_settings.setEffects(false);
     }
-    if (setMaxHintStrings)
-        setMaxHintStrings(m_options.maxHintStrings());
 }
 
 bool MainWindowStart::closeHandling()

@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 struct Services;
 class Options;
 class QAction;
@@ -68,8 +66,8 @@ public:
     void hideMenuEntry(const QString &objectName);
     void hideSkinsEntry();
     void removeLogo();
-    // The menu settings, the logo and the tooltip limit of Options.dat.
-    void applyOptions(const std::function<void(int)> &setMaxHintStrings);
+    // The menu settings and the logo of Options.dat (its tooltip limit is the main list's).
+    void applyOptions();
 
     // The exit: the Exit sound to its end (at most its length plus the margin), then the base
     // list and the settings are saved. False when the base list could not be saved: the
