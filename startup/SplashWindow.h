@@ -27,8 +27,8 @@ class SplashWindow;
 struct SplashTimings {
     int progressTick = 10;     // the bar follows the video
     int fallbackClose = 10000; // how long the fallback picture stays
-    int endGrace = 3000;      // a video that never reports its end counts as ended this long after its length
-    int openTimeout = 5000;   // a video that neither loads nor fails in this time counts as not opened
+    int endGrace = 3000;       // a video that never reports its end counts as ended this long after its length
+    int openTimeout = 5000;    // a video that neither loads nor fails in this time counts as not opened
 };
 
 class SplashWindow : public QDialog {
