@@ -63,7 +63,7 @@ AboutWindow::AboutWindow(Services &services, std::function<QString()> libraryVer
         link->installEventFilter(this);
     }
 
-    connect(ui->Button1, &QPushButton::clicked, this, &AboutWindow::Button1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &AboutWindow::closeWindow);
 }
 
 AboutWindow::~AboutWindow() = default;
@@ -90,29 +90,29 @@ void AboutWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        showCredits();
 }
 
 // The fade-in that the program attaches starts at the same show.
-void AboutWindow::FormShow()
+void AboutWindow::showCredits()
 {
     m_services.playEventSound(EventSound::Credits);
     ui->Label9->setText(versionText(m_libraryVersion()));
     ui->Label8->setText(QStringLiteral("13 октября 2003 г."));
 }
 
-void AboutWindow::Button1Click()
+void AboutWindow::closeWindow()
 {
     m_services.playEventSound(EventSound::Ok);
     close();
 }
 
-void AboutWindow::Label5Click()
+void AboutWindow::writeEmail()
 {
     m_services.launcher.openUrl(QUrl(QStringLiteral("mailto:") + emailAddress()));
 }
 
-void AboutWindow::Label7Click()
+void AboutWindow::openSite()
 {
     m_services.launcher.openUrl(QUrl(siteAddress()));
 }
@@ -132,7 +132,7 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint()))
-            link == ui->Label5 ? Label5Click() : Label7Click();
+            link == ui->Label5 ? writeEmail() : openSite();
         break;
     }
     default:
@@ -149,13 +149,13 @@ DebugWindow::DebugWindow(QWidget *parent) : QWidget(parent), ui(std::make_unique
     resize(411, 274);
     move(612, 0);
     ui->Button1->raise();
-    connect(ui->Button1, &QPushButton::clicked, this, &DebugWindow::Button1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &DebugWindow::clearLog);
     windowkit::escapePresses(this);
 }
 
 DebugWindow::~DebugWindow() = default;
 
-void DebugWindow::Button1Click()
+void DebugWindow::clearLog()
 {
     ui->Memo1->clear();
 }

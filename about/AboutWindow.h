@@ -26,10 +26,10 @@ public:
     // "Версия ядра :", "2.9.3", "Версия Lexfold:" and the library's version, a line each.
     static QString versionText(const QString &libraryVersion);
 
-    void FormShow();
-    void Button1Click(); // "Закрыть"
-    void Label5Click();  // the e-mail address
-    void Label7Click();  // the site
+    void showCredits();  // each show: the credits sound, the versions and the date
+    void closeWindow();  // "Закрыть"
+    void writeEmail();   // the e-mail address
+    void openSite();     // the site
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,7 +47,7 @@ public:
     explicit DebugWindow(QWidget *parent = nullptr);
     ~DebugWindow() override;
 
-    void Button1Click(); // "Очистить"
+    void clearLog(); // "Очистить"
 
 private:
     std::unique_ptr<Ui::DebugWindow> ui;

@@ -43,7 +43,7 @@ public:
         case Command::AddOwn: p.addOwnDialog->openCommand(); break;
         case Command::AddOthers: p.addOthersDialog->openCommand(); break;
         case Command::Edit: p.editWindow->openCommand(); break;
-        case Command::Give: p.giveDialog->giveCommand(); break;
+        case Command::Give: p.giveDialog->openCommand(); break;
         case Command::TakeBack: diskcommands::takeBack(m_services, *this); break;
         case Command::Delete: diskcommands::deleteDisk(m_services); break;
         case Command::History: p.historyWindow->historyCommand(); break;
@@ -221,7 +221,8 @@ Program::Program(Services &services) : m_services(services)
     auto *player = dynamic_cast<EventSoundPlayer *>(&services.sounds);
     if (player)
         player->setSoundSwitch([this] { return settings.sound(); });
-    extensions = new MainWindowExtensions(mainWindow, services, player);
+    extensions = new MainWindowExtensions(mainWindow->parts(), services, player);
+    QObject::connect(mainWindow, &MainWindow::diskShown, extensions, &MainWindowExtensions::showDisk);
 
     wireStartup();
 }

@@ -92,8 +92,8 @@ public:
     // first refresh was up, for one): the program ends without entering its event loop.
     bool closed() const;
 
-    // ApplySkin over every skinned window.
-    void ApplySkin();
+    // Loads the active skin into every skinned window.
+    void applySkin();
     // The start-up skin scan ("-noskins" skips it); hides "Скины" when no skin was found.
     void startupSkinScan(bool skip);
 

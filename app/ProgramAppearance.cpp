@@ -42,14 +42,13 @@ void Program::wireAppearance()
 
     transparencyWindow->setAcceptTargets({FadeIn::of(addOwnDialog), FadeIn::of(giveDialog), FadeIn::of(historyWindow), FadeIn::of(debtorsWindow),
                              FadeIn::of(othersWindow)});
-    skinsWindow->setApplySkin([this] { ApplySkin(); });
+    QObject::connect(skinsWindow, &SkinsWindow::applySkinRequested, skinsWindow, [this] { applySkin(); });
 
     // The flat tool panel of the main window follows the options file.
-    if (auto *panel = mainWindow->findChild<QWidget *>(QStringLiteral("Panel1"))) {
-        auto *flat = new FlatPanel(panel, options, mainWindow);
-        flat->watch(mainWindow->findChild<QWidget *>(QStringLiteral("MainImage")),
-                    mainWindow->findChild<QWidget *>(QStringLiteral("ClientArea")),
-                    mainWindow->findChild<QWidget *>(QStringLiteral("DiskBox")));
+    const MainWindowParts parts = mainWindow->parts();
+    if (parts.flatPanel) {
+        auto *flat = new FlatPanel(parts.flatPanel, options, mainWindow);
+        flat->watch(parts.mainImage, parts.clientArea, parts.diskList);
         QObject::connect(&options, &Options::loaded, flat, [this, flat] {
             if (options.showFlatPanelOnStart())
                 flat->showOnStart();
@@ -57,7 +56,7 @@ void Program::wireAppearance()
     }
 }
 
-void Program::ApplySkin()
+void Program::applySkin()
 {
     skins::applySkin(m_services.catalogue,
                      {mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog, transparencyWindow, searchWindow, informationWindow, skinsWindow},
@@ -67,9 +66,9 @@ void Program::ApplySkin()
 void Program::startupSkinScan(bool skip)
 {
     const QStringList names =
-        skins::startupScan(m_services.catalogue, skip, [this] { ApplySkin(); }, m_services.package.skinsFolder());
+        skins::startupScan(m_services.catalogue, skip, [this] { applySkin(); }, m_services.package.skinsFolder());
     skinsWindow->setSkins(names);
     if (names.isEmpty())
-        if (QAction *n27 = mainWindow->findChild<QAction *>(QStringLiteral("N27")))
-            n27->setVisible(false);
+        if (QAction *skinsEntry = mainWindow->parts().skinsEntry)
+            skinsEntry->setVisible(false);
 }

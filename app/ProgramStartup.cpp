@@ -219,7 +219,7 @@ void Program::readStartupOptions()
                                                            transparencyWindow, searchWindow, informationWindow, skinsWindow, aboutWindow, editWindow})
             if (FadeIn *fade = FadeIn::of(w))
                 fade->setBlending(false);
-        transparencyWindow->CheckBox1Click();
+        transparencyWindow->applyTransparencySwitch();
     }
 }
 

@@ -48,12 +48,12 @@ FadeIn::FadeIn(QWidget *window, const Settings &settings, const Options &options
     : WindowBlend(window), m_settings(settings), m_options(options)
 {
     setObjectName(QStringLiteral("FadeIn"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(options.tickMs);
-    connect(Timer1, &QTimer::timeout, this, &FadeIn::Timer1Timer);
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(options.tickMs);
+    connect(m_timer, &QTimer::timeout, this, &FadeIn::tick);
     if (options.runFromCreation)
-        Timer1->start();
+        m_timer->start();
     if (startOnShow)
         window->installEventFilter(this);
 }
@@ -64,21 +64,20 @@ void FadeIn::begin()
     setBlending(transparent);
     setAlpha(0);
     if (transparent || m_options.start == Start::Always)
-        Timer1->start();
+        m_timer->start();
 }
 
-void FadeIn::Timer1Timer()
+void FadeIn::tick()
 {
     const fade::Tick tick = fade::step(alpha(), m_settings.level(), m_settings.speed(), m_settings.effects());
     setAlpha(tick.alpha);
     if (tick.done)
-        Timer1->stop();
+        m_timer->stop();
 }
 
 FadeIn *FadeIn::of(const QWidget *window)
 {
-    return window ? window->findChild<FadeIn *>(QStringLiteral("FadeIn"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    return window ? window->findChild<FadeIn *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 bool FadeIn::eventFilter(QObject *watched, QEvent *event)

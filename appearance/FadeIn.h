@@ -43,7 +43,7 @@ private:
     int m_alpha = 255;
 };
 
-// The fade-in of one window: its show starts it from 0, its Timer1 runs one tick.
+// The fade-in of one window: its show starts it from 0, each timeout of its timer runs one tick.
 class FadeIn : public WindowBlend {
     Q_OBJECT
 public:
@@ -62,14 +62,14 @@ public:
     FadeIn(QWidget *window, const Settings &settings, const Options &options,
            bool startOnShow = true);
 
-    QTimer *timer() const { return Timer1; }
+    QTimer *timer() const { return m_timer; }
 
     // The show logic: blending from the transparency switch, alpha 0, the timer started.
     void begin();
     // One tick.
-    void Timer1Timer();
+    void tick();
 
-    // The fade-in attached to a window, if any.
+    // The fade-in attached to a window, if any (a window has at most one).
     static FadeIn *of(const QWidget *window);
 
 protected:
@@ -78,5 +78,5 @@ protected:
 private:
     const Settings &m_settings;
     Options m_options;
-    QTimer *Timer1;
+    QTimer *m_timer;
 };

@@ -65,22 +65,22 @@ FlatPanel::FlatPanel(QWidget *panel, const Options &options, QObject *parent)
         button->setIcon(glyph(i));
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
-        if (i == 4)
-            m_speedButton5 = button;
+        if (i == 4) // "Забрать диск"
+            m_takeBackButton = button;
     }
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("PanelTimer"));
     connect(m_timer, &QTimer::timeout, this, &FlatPanel::slideStep);
 }
 
-void FlatPanel::watch(QWidget *mainImage, QWidget *formArea, QWidget *diskBox)
+void FlatPanel::watch(QWidget *picture, QWidget *windowArea, QWidget *diskList)
 {
-    m_mainImage = mainImage;
-    m_formArea = formArea;
-    m_diskBox = diskBox;
-    if (auto *list = qobject_cast<QAbstractScrollArea *>(diskBox))
-        m_diskBox = list->viewport();
-    for (QWidget *w : {m_mainImage, m_formArea, m_speedButton5, m_diskBox}) {
+    m_picture = picture;
+    m_windowArea = windowArea;
+    m_diskList = diskList;
+    if (auto *list = qobject_cast<QAbstractScrollArea *>(diskList))
+        m_diskList = list->viewport();
+    for (QWidget *w : {m_picture, m_windowArea, m_takeBackButton, m_diskList}) {
         if (w) {
             w->setMouseTracking(true);
             w->installEventFilter(this);
@@ -93,18 +93,18 @@ bool FlatPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseMove)
         return false;
     const int x = qRound(static_cast<QMouseEvent *>(event)->position().x());
-    if (watched == m_mainImage) {
-        MainImageMouseMove(x);
+    if (watched == m_picture) {
+        pointerOverPicture(x);
         // The move is the picture's. Passed on, it would reach the client area behind the
         // picture as a move over the bare window and bring the panel out from -24 when it
         // stands at -3, never shown yet.
         event->accept();
         return true;
     }
-    if (watched == m_formArea || watched == m_speedButton5)
-        FormMouseMove(x);
-    else if (watched == m_diskBox)
-        DiskBoxMouseMove();
+    if (watched == m_windowArea || watched == m_takeBackButton)
+        pointerOverWindow(x);
+    else if (watched == m_diskList)
+        pointerOverDiskList();
     return false;
 }
 
@@ -123,7 +123,7 @@ bool FlatPanel::sliding() const
     return m_direction != 0;
 }
 
-void FlatPanel::MainImageMouseMove(int x)
+void FlatPanel::pointerOverPicture(int x)
 {
     if (!m_options.useFlatPanel() || x > flatpanel::kNearEdge)
         return;
@@ -136,7 +136,7 @@ void FlatPanel::MainImageMouseMove(int x)
         slideFrom(flatpanel::kParked, +1);
 }
 
-void FlatPanel::FormMouseMove(int x)
+void FlatPanel::pointerOverWindow(int x)
 {
     if (!m_options.useFlatPanel() || x > flatpanel::kNearEdge)
         return;
@@ -149,7 +149,7 @@ void FlatPanel::FormMouseMove(int x)
         slideFrom(flatpanel::kSlideStart, +1);
 }
 
-void FlatPanel::DiskBoxMouseMove()
+void FlatPanel::pointerOverDiskList()
 {
     if (m_panel->isHidden())
         return;

@@ -28,21 +28,22 @@ extern const Button kButtons[7];
 class FlatPanel : public QObject {
     Q_OBJECT
 public:
-    // `panel` is the main window's Panel1 with SpeedButton1-7; its size, the buttons' places,
-    // hints and glyphs are set here. The panel stays hidden, standing at -3.
+    // `panel` is the main window's tool panel with its seven buttons; its size, the buttons'
+    // places, hints and glyphs are set here. The panel stays hidden, standing at -3.
     FlatPanel(QWidget *panel, const Options &options, QObject *parent = nullptr);
 
-    // Mouse moves over these reach the three handlers (the area is the client area; the
-    // "Забрать диск" button counts as the area too).
-    void watch(QWidget *mainImage, QWidget *formArea, QWidget *diskBox);
+    // Mouse moves over these reach the three handlers below (the window area is the client
+    // area; the "Забрать диск" button counts as the area too).
+    void watch(QWidget *picture, QWidget *windowArea, QWidget *diskList);
 
     QWidget *panel() const { return m_panel; }
     QTimer *slideTimer() const { return m_timer; }
     bool sliding() const;
 
-    void MainImageMouseMove(int x);
-    void FormMouseMove(int x);
-    void DiskBoxMouseMove();
+    // The pointer at x over the main picture, over the bare window area, over the disk list.
+    void pointerOverPicture(int x);
+    void pointerOverWindow(int x);
+    void pointerOverDiskList();
     // "ShowFlatPanelOnStart": shown at -3.
     void showOnStart();
 
@@ -61,8 +62,8 @@ private:
     const Options &m_options;
     QTimer *m_timer;
     int m_direction = 0;
-    QWidget *m_mainImage = nullptr;
-    QWidget *m_formArea = nullptr;
-    QWidget *m_speedButton5 = nullptr;
-    QWidget *m_diskBox = nullptr;
+    QWidget *m_picture = nullptr;
+    QWidget *m_windowArea = nullptr;
+    QWidget *m_takeBackButton = nullptr;
+    QWidget *m_diskList = nullptr;
 };

@@ -24,9 +24,9 @@ SkinsWindow::SkinsWindow(Services &services, QWidget *parent)
     skinimage::forwardClicks(ui->skins_active, ui->Button2);
     skinimage::forwardClicks(ui->skins_deactiv, ui->Button3);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &SkinsWindow::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &SkinsWindow::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &SkinsWindow::Button3Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &SkinsWindow::reloadSkin);
+    connect(ui->Button2, &QPushButton::clicked, this, &SkinsWindow::activateSelectedSkin);
+    connect(ui->Button3, &QPushButton::clicked, this, &SkinsWindow::deactivateSkin);
 }
 
 SkinsWindow::~SkinsWindow() = default;
@@ -46,29 +46,28 @@ void SkinsWindow::setDebugSkins(bool on)
     ui->Button1->setVisible(on);
 }
 
-void SkinsWindow::Button1Click()
+void SkinsWindow::reloadSkin()
 {
-    if (m_applySkin)
-        m_applySkin();
+    Q_EMIT applySkinRequested();
 }
 
-void SkinsWindow::Button2Click()
+void SkinsWindow::activateSelectedSkin()
 {
     const QModelIndexList selected = ui->ListBox1->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
     if (!writeSkinConfig(selected.first().data().toString()))
         return;
-    Button1Click();
+    reloadSkin();
     hide();
     m_services.playEventSound(EventSound::Ok);
 }
 
-void SkinsWindow::Button3Click()
+void SkinsWindow::deactivateSkin()
 {
     if (!writeSkinConfig(skins::kNoSkin))
         return;
-    Button1Click();
+    reloadSkin();
     hide();
     m_services.playEventSound(EventSound::Cancel);
 }

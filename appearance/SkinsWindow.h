@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 struct Services;
@@ -20,18 +19,19 @@ public:
     explicit SkinsWindow(Services &services, QWidget *parent = nullptr);
     ~SkinsWindow() override;
 
-    // ApplySkin over every skinned window; the program hands it in.
-    void setApplySkin(std::function<void()> applySkin) { m_applySkin = std::move(applySkin); }
-
     // The skins list, filled once at start.
     void setSkins(const QStringList &names);
     QStringList skins() const;
     // "-debugskins": "Обновить" shows, so a skin author can reload the pictures.
     void setDebugSkins(bool on);
 
-    void Button1Click(); // "Обновить"
-    void Button2Click(); // "Активировать"
-    void Button3Click(); // "Деактивировать"
+    void reloadSkin();           // "Обновить"
+    void activateSelectedSkin(); // "Активировать"
+    void deactivateSkin();       // "Деактивировать"
+
+Q_SIGNALS:
+    // Skin.cfg holds the skin to show: the program loads it into every skinned window.
+    void applySkinRequested();
 
 private:
     bool writeSkinConfig(const QString &name);
@@ -39,5 +39,4 @@ private:
     std::unique_ptr<Ui::SkinsWindow> ui;
     Services &m_services;
     QStringListModel *m_model = nullptr;
-    std::function<void()> m_applySkin;
 };

@@ -25,11 +25,11 @@ TransparencyWindow::TransparencyWindow(Services &services, Settings &settings, Q
     skinimage::forwardClicks(ui->Label1, ui->CheckBox1);
     skinimage::forwardClicks(ui->Label2, ui->CheckBox2);
 
-    connect(ui->TrackBar1, &QSlider::valueChanged, this, &TransparencyWindow::TrackBar1Change);
+    connect(ui->TrackBar1, &QSlider::valueChanged, this, &TransparencyWindow::previewLevel);
     connect(ui->TrackBar2, &QSlider::valueChanged, this, [this](int speed) { m_settings.setSpeed(speed); });
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TransparencyWindow::CheckBox1Click);
-    connect(ui->CheckBox2, &QCheckBox::toggled, this, &TransparencyWindow::CheckBox2Click);
-    connect(ui->Button1, &QPushButton::clicked, this, &TransparencyWindow::Button1Click);
+    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TransparencyWindow::applyTransparencySwitch);
+    connect(ui->CheckBox2, &QCheckBox::toggled, this, &TransparencyWindow::applyEffectsSwitch);
+    connect(ui->Button1, &QPushButton::clicked, this, &TransparencyWindow::acceptLevel);
     connect(&m_settings, &Settings::loaded, this, &TransparencyWindow::settingsLoaded);
     // The effects switch turned off elsewhere (the no-transparency mode) shows in its box.
     connect(&m_settings, &Settings::changed, this, [this] {
@@ -45,8 +45,8 @@ TransparencyWindow::TransparencyWindow(Services &services, Settings &settings, Q
     ui->CheckBox1->setChecked(transparency);
     ui->TrackBar1->setValue(level);
     ui->TrackBar2->setValue(speed);
-    CheckBox2Click();
-    CheckBox1Click();
+    applyEffectsSwitch();
+    applyTransparencySwitch();
 }
 
 TransparencyWindow::~TransparencyWindow() = default;
@@ -55,28 +55,28 @@ void TransparencyWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        showSettings();
 }
 
-void TransparencyWindow::FormShow()
+void TransparencyWindow::showSettings()
 {
     m_blend->setBlending(m_settings.transparency());
     ui->CheckBox1->setChecked(m_settings.transparency()); // its handling runs when this changes it
     m_blend->setAlpha(ui->TrackBar1->value());
-    CheckBox2Click();
+    applyEffectsSwitch();
     // Even at level 0, where the window cannot be seen, the arrow keys and Enter still work.
     if (ui->TrackBar1->isEnabled())
         ui->TrackBar1->setFocus();
 }
 
-void TransparencyWindow::TrackBar1Change()
+void TransparencyWindow::previewLevel()
 {
     m_settings.setLevel(ui->TrackBar1->value());
     m_blend->setBlending(true);
     m_blend->setAlpha(ui->TrackBar1->value());
 }
 
-void TransparencyWindow::CheckBox1Click()
+void TransparencyWindow::applyTransparencySwitch()
 {
     const bool on = ui->CheckBox1->isChecked();
     m_settings.setTransparency(on);
@@ -89,13 +89,13 @@ void TransparencyWindow::CheckBox1Click()
     ui->TrackBar2->setEnabled(on);
 }
 
-void TransparencyWindow::CheckBox2Click()
+void TransparencyWindow::applyEffectsSwitch()
 {
     m_settings.setEffects(ui->CheckBox2->isChecked());
     ui->TrackBar2->setEnabled(ui->CheckBox2->isChecked());
 }
 
-void TransparencyWindow::Button1Click()
+void TransparencyWindow::acceptLevel()
 {
     const int level = ui->TrackBar1->value();
     for (WindowBlend *window : std::as_const(m_acceptTargets))
@@ -109,8 +109,8 @@ void TransparencyWindow::settingsLoaded()
     ui->CheckBox1->setChecked(m_settings.transparency());
     ui->CheckBox2->setChecked(m_settings.effects());
     ui->TrackBar1->setValue(m_settings.levelAsRead());
-    Button1Click();
-    CheckBox1Click();
+    acceptLevel();
+    applyTransparencySwitch();
     ui->TrackBar2->setValue(m_settings.speed());
 }
 

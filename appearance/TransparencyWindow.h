@@ -26,11 +26,11 @@ public:
     WindowBlend *blend() const { return m_blend; }
 
     // The handlers, as the controls, the settings file and the no-transparency mode run them.
-    void FormShow();
-    void TrackBar1Change();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void Button1Click();
+    void showSettings();            // each show: the controls and the preview take the settings
+    void previewLevel();            // the level slider, previewed on this window
+    void applyTransparencySwitch(); // "Использовать прозрачность" and what it enables
+    void applyEffectsSwitch();      // "Использовать видео эффекты" and its speed slider
+    void acceptLevel();             // "Принять": the targets take the level
 
     // What the settings file puts in place at every refresh: the check boxes and sliders
     // take the values read, the accept action runs, then the check-box handling.

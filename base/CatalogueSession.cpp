@@ -201,9 +201,8 @@ void CatalogueSession::learn(QStringList &list, const QString &fileName, const Q
         problems.append(writeFailed(written));
 }
 
-Outcome CatalogueSession::addOwn(const QString &name, const QString &type)
+QString CatalogueSession::checkNewName(const QString &name, TakenTold taken, QList<Problem> &problems) const
 {
-    QList<Problem> problems;
     // The name as the dialog's field holds it after each check.
     QString field = name;
     if (diskname::firstRefused(field) >= 0) {
@@ -215,14 +214,31 @@ Outcome CatalogueSession::addOwn(const QString &name, const QString &type)
         if (problems.size() > before)
             field.clear();
     }
-    if (diskname::indexIn(m_baseList, field) >= 0) {
-        problems.append(about(Kind::Taken));
-        field.clear();
+    if (taken == TakenTold::Once) {
+        if (diskname::indexIn(m_baseList, field) >= 0) {
+            problems.append(about(Kind::Taken));
+            field.clear();
+        }
+    } else {
+        // The comparison goes on with the emptied name.
+        for (const QString &entry : std::as_const(m_baseList)) {
+            if (lexfold::sameKey(entry, field)) {
+                problems.append(about(Kind::Taken));
+                field.clear();
+            }
+        }
     }
-    if (field.isEmpty()) {
+    if (field.isEmpty())
         problems.append(about(Kind::NameMissing));
+    return field;
+}
+
+Outcome CatalogueSession::addOwn(const QString &name, const QString &type)
+{
+    QList<Problem> problems;
+    const QString field = checkNewName(name, TakenTold::Once, problems);
+    if (field.isEmpty())
         return outcome(State::Refused, problems);
-    }
 
     // A type that cannot be stored stops the add before anything is written.
     if (!cp1251::canEncode(type))
@@ -256,27 +272,9 @@ Outcome CatalogueSession::addOthers(const QString &name, const QString &owner, c
     }
 
     QList<Problem> problems;
-    QString field = name;
-    if (diskname::firstRefused(field) >= 0) {
-        problems.append(about(Kind::RefusedCharacter));
-        field.clear();
-    } else {
-        const qsizetype before = problems.size();
-        checkStorable(field, problems);
-        if (problems.size() > before)
-            field.clear();
-    }
-    // Every equal entry is told, the comparison going on with the emptied name.
-    for (const QString &entry : std::as_const(m_baseList)) {
-        if (lexfold::sameKey(entry, field)) {
-            problems.append(about(Kind::Taken));
-            field.clear();
-        }
-    }
+    const QString field = checkNewName(name, TakenTold::ForEveryEqualEntry, problems);
     if (!field.isEmpty() && owner.isEmpty())
         problems.append(about(Kind::OwnerMissing));
-    if (field.isEmpty())
-        problems.append(about(Kind::NameMissing));
 
     bool added = false;
     if (!field.isEmpty() && !owner.isEmpty()) {

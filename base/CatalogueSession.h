@@ -156,6 +156,10 @@ private:
     void learn(QStringList &list, const QString &fileName, const QString &entry,
                void (CatalogueSession::*added)(const QString &), QList<Problem> &problems);
     static void checkStorable(const QString &name, QList<Problem> &problems);
+    // The name checks of the two adds; the name comes back as they leave it, empty (and
+    // NameMissing told) when refused. A taken name is told once, or for every equal entry.
+    enum class TakenTold { Once, ForEveryEqualEntry };
+    QString checkNewName(const QString &name, TakenTold taken, QList<Problem> &problems) const;
 
     Catalogue &m_catalogue;
     const Clock &m_clock;

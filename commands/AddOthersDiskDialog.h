@@ -1,48 +1,28 @@
 // "Добавление чужого диска": records a disk borrowed from its owner.
 #pragma once
 
-#include <QWidget>
+#include "commands/DiskDialog.h"
 
-#include <memory>
-
-namespace Ui {
-class AddOthersDiskDialog;
-}
-struct Services;
-class Hub;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
-class AddOthersDiskDialog : public QWidget {
+class AddOthersDiskDialog : public DiskDialog {
     Q_OBJECT
 public:
     AddOthersDiskDialog(Services &services, QWidget *parent = nullptr);
-    ~AddOthersDiskDialog() override;
-    void setHub(Hub *hub) { m_hub = hub; }
 
-    // Menu "Чужой": Click sound, then show (or bring to the front).
-    void openCommand();
     // The choosers' lists: the session's known types and owners.
     QStringList types() const;
     QStringList owners() const;
 
-    // The show logic: the one place that a fade-in joins.
-    void FormShow();
-    void Button1Click();
-    void Button2Click();
+    // The name and the type are emptied; the owner stays.
+    void onCancelClicked() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void submit() override;
 
 private:
-    Services &m_services;
-    Hub *m_hub = nullptr;
-    std::unique_ptr<Ui::AddOthersDiskDialog> ui;
-
-    QLineEdit *Edit1 = nullptr;     // name
-    QComboBox *ComboBox1 = nullptr; // owner
-    QComboBox *ComboBox2 = nullptr; // type
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QComboBox *m_ownerChooser = nullptr;
+    QComboBox *m_typeChooser = nullptr;
 };

@@ -22,46 +22,40 @@ const QString kAccessError = QStringLiteral("Ошибка доступа к ис
 
 } // namespace
 
-EditDiskWindow::EditDiskWindow(Services &services, QWidget *parent)
-    : QWidget(parent), m_services(services), ui(std::make_unique<Ui::EditDiskWindow>())
+EditDiskWindow::EditDiskWindow(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
 {
-    ui->setupUi(this);
+    Ui::EditDiskWindow form;
+    form.setupUi(this);
     windowkit::setupFormWindow(this, windowkit::TitleButtons::None);
     // A small tool window beside the main window, closed only by its own button.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
 
-    GroupBox1 = ui->GroupBox1;
-    ComboBox1 = ui->ComboBox1;
-    Edit1 = ui->Edit1;
-    Button1 = ui->Button1;
-    Button2 = ui->Button2;
-    Button3 = ui->Button3;
-    Button4 = ui->Button4;
-    windowkit::escapePresses(this, Button4);
+    m_subjectPanel = form.GroupBox1;
+    m_typeChooser = form.ComboBox1;
+    m_newNameEdit = form.Edit1;
+    windowkit::escapePresses(this, form.Button4);
 
-    connect(Button1, &QPushButton::clicked, this, &EditDiskWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &EditDiskWindow::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &EditDiskWindow::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &EditDiskWindow::Button4Click);
-    connect(Edit1, &QLineEdit::returnPressed, this, &EditDiskWindow::Rename);
+    connect(form.Button1, &QPushButton::clicked, this, &EditDiskWindow::openHistory);
+    connect(form.Button2, &QPushButton::clicked, this, &EditDiskWindow::clearHistory);
+    connect(form.Button3, &QPushButton::clicked, this, &EditDiskWindow::openNameField);
+    connect(form.Button4, &QPushButton::clicked, this, &EditDiskWindow::onCloseClicked);
+    connect(m_newNameEdit, &QLineEdit::returnPressed, this, &EditDiskWindow::renameSubject);
     // The drop-down hands Enter on to its edit field, so returnPressed may come twice for one
     // key: the key itself is caught instead, once, by whichever of the two sees it first.
-    ComboBox1->installEventFilter(this);
-    ComboBox1->lineEdit()->installEventFilter(this);
+    m_typeChooser->installEventFilter(this);
+    m_typeChooser->lineEdit()->installEventFilter(this);
 
     // The type list as loaded at start; this window never learns a type.
     connect(&m_services.session, &CatalogueSession::chooserListsLoaded, this,
-            [this] { chooser::setItems(ComboBox1, m_services.session.types()); });
+            [this] { chooser::setItems(m_typeChooser, m_services.session.types()); });
 }
-
-EditDiskWindow::~EditDiskWindow() = default;
 
 bool EditDiskWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !ComboBox1->view()->isVisible()) {
-            ChangeType();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_typeChooser->view()->isVisible()) {
+            changeSubjectType();
             return true;
         }
     }
@@ -80,7 +74,7 @@ void EditDiskWindow::setSubject(const QString &disk)
 {
     // Only the subject moves: an open name field stays, and Enter renames the new subject.
     m_subject = disk;
-    GroupBox1->setTitle(disk);
+    m_subjectPanel->setTitle(disk);
 }
 
 QString EditDiskWindow::subject() const
@@ -90,22 +84,22 @@ QString EditDiskWindow::subject() const
 
 void EditDiskWindow::setTypeText(const QString &type)
 {
-    ComboBox1->setEditText(type);
+    m_typeChooser->setEditText(type);
 }
 
 void EditDiskWindow::closeNameField()
 {
-    Edit1->hide();
+    m_newNameEdit->hide();
 }
 
-void EditDiskWindow::Button1Click()
+void EditDiskWindow::openHistory()
 {
     m_services.playEventSound(EventSound::Ok);
     if (m_hub)
         m_hub->openHistoryWindow();
 }
 
-void EditDiskWindow::Button2Click()
+void EditDiskWindow::clearHistory()
 {
     if (!m_hub)
         return;
@@ -124,29 +118,29 @@ void EditDiskWindow::Button2Click()
     m_services.playEventSound(EventSound::Ok);
 }
 
-void EditDiskWindow::Button3Click()
+void EditDiskWindow::openNameField()
 {
-    Edit1->setText(m_subject);
-    Edit1->show();
-    Edit1->raise();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    m_newNameEdit->setText(m_subject);
+    m_newNameEdit->show();
+    m_newNameEdit->raise();
+    m_newNameEdit->setFocus(Qt::OtherFocusReason);
     m_services.playEventSound(EventSound::Ok);
 }
 
-void EditDiskWindow::Button4Click()
+void EditDiskWindow::onCloseClicked()
 {
     m_services.playEventSound(EventSound::Cancel);
     hide();
 }
 
-void EditDiskWindow::Rename()
+void EditDiskWindow::renameSubject()
 {
     if (!m_hub || m_subject.isEmpty()) {
         closeNameField();
         return;
     }
     const QString oldName = m_subject;
-    const QString newName = Edit1->text();
+    const QString newName = m_newNameEdit->text();
     if (newName == oldName) {
         closeNameField();
         return;
@@ -178,14 +172,14 @@ void EditDiskWindow::Rename()
     closeNameField();
     // The window goes on with the disk under its new name, as the session's current disk does.
     m_subject = newName;
-    GroupBox1->setTitle(newName);
+    m_subjectPanel->setTitle(newName);
 }
 
-void EditDiskWindow::ChangeType()
+void EditDiskWindow::changeSubjectType()
 {
     if (!m_hub || m_subject.isEmpty())
         return;
-    const CatalogueSession::Outcome changed = m_services.session.changeType(m_subject, ComboBox1->currentText());
+    const CatalogueSession::Outcome changed = m_services.session.changeType(m_subject, m_typeChooser->currentText());
     m_services.report(changed.problems);
     if (changed.done())
         m_hub->runSelection();

@@ -1,31 +1,20 @@
 // "Отдать Диск": lends the current disk, open-ended or until a date.
 #pragma once
 
+#include "commands/DiskDialog.h"
+
 #include <QDate>
-#include <QWidget>
 
-#include <memory>
-
-namespace Ui {
-class GiveDialog;
-}
-struct Services;
-class Hub;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QPushButton;
 
-class GiveDialog : public QWidget {
+class GiveDialog : public DiskDialog {
     Q_OBJECT
 public:
     GiveDialog(Services &services, QWidget *parent = nullptr);
-    ~GiveDialog() override;
-    void setHub(Hub *hub) { m_hub = hub; }
 
-    // Menu "&Отдать": Click sound; with a current disk, show the dialog for it.
-    void giveCommand();
     // The main window's selection names a disk (ignored while the dialog is open).
     void selectionChanged(const QString &disk);
     // Every refresh sets the date picker to today.
@@ -36,27 +25,21 @@ public:
     // The disk the give is written to: the current disk when the dialog was shown.
     QString diskToGive() const { return m_disk; }
 
-    // The show logic: takes the current disk (and is the place a fade-in joins).
-    void FormShow();
-    void CheckBox1Click();
-    void Button1Click();
-    void Button2Click();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    // Only with a current disk, which an open dialog turns to.
+    bool prepareToOpen() override;
+    // Takes the current disk.
+    void onShown() override;
+    void submit() override;
 
 private:
     void takeCurrentDisk();
+    // An open-ended loan has no date to pick.
+    void updatePickerEnabled();
 
-    Services &m_services;
-    Hub *m_hub = nullptr;
     QString m_disk;
-    std::unique_ptr<Ui::GiveDialog> ui;
-
-    QLabel *Label2 = nullptr;
-    QDateEdit *DateTimePicker = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *m_diskLabel = nullptr;
+    QDateEdit *m_untilPicker = nullptr;
+    QCheckBox *m_openEndedCheck = nullptr;
+    QComboBox *m_debtorChooser = nullptr;
 };

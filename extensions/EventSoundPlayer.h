@@ -29,7 +29,7 @@ public:
     // The package's sound folder: a theme the catalogue's Sound lacks is played from there.
     void setPackageSound(const QString &folder) { m_packageSound = folder; }
 
-    // PlayEventSound: returns at once; every failure is silent.
+    // Plays the event's sound: returns at once; every failure is silent.
     void play(int event) override;
 
     // Where the last sound is and how long it is, in milliseconds, for the exit wait: the

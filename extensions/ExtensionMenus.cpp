@@ -22,12 +22,12 @@ QList<QAction *> addNames(QMenu *menu, const QStringList &names,
 
 } // namespace
 
-QList<QAction *> fillThemeMenu(QMenu *N30, const QStringList &themes,
+QList<QAction *> fillThemeMenu(QMenu *themeMenu, const QStringList &themes,
                                const std::function<void(const QString &theme)> &choose)
 {
-    const QList<QAction *> added = addNames(N30, themes, choose);
+    const QList<QAction *> added = addNames(themeMenu, themes, choose);
     if (themes.size() >= 2)
-        N30->menuAction()->setVisible(true);
+        themeMenu->menuAction()->setVisible(true);
     return added;
 }
 
@@ -42,7 +42,8 @@ QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<Plu
 {
     // Each place takes its entries in the order read; the places are apart, so grouping them
     // keeps every menu's order.
-    QMenu *const menus[] = {places.DiskPopupMenu, places.N6, nullptr, places.N1, places.N23, places.N20};
+    QMenu *const menus[] = {places.diskPopupMenu, places.pluginsMenu, nullptr,
+                            places.diskMenu,      places.windowMenu,  places.optionsMenu};
     QStringList captions[6], commands[6];
     QList<PluginEntry> held[6];
     QList<QAction *> added;
@@ -50,7 +51,7 @@ QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<Plu
         const int place = int(e.place);
         if (e.place == PluginPlace::Main) {
             // Top-level items of the menu bar, after "Плагины".
-            QAction *a = places.bar->addAction(e.caption);
+            QAction *a = places.menuBar->addAction(e.caption);
             a->setData(e.command);
             a->setStatusTip(e.command);
             QObject::connect(a, &QAction::triggered, a, [launch, e] { launch(e); });
@@ -68,17 +69,17 @@ QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<Plu
         added.append(menuitems::addItems(menus[place], captions[place], commands[place], true,
                                          [launch, mine](qsizetype i) { launch(mine.at(i)); }));
         if (PluginPlace(place) == PluginPlace::Plugins)
-            places.N6->menuAction()->setVisible(true);
+            places.pluginsMenu->menuAction()->setVisible(true);
     }
     return added;
 }
 
-QList<QAction *> appendFolderPlugins(QMenu *N6, const QStringList &items,
+QList<QAction *> appendFolderPlugins(QMenu *pluginsMenu, const QStringList &items,
                                      const std::function<void(const QString &item)> &launch)
 {
-    const QList<QAction *> added = addNames(N6, items, launch);
+    const QList<QAction *> added = addNames(pluginsMenu, items, launch);
     if (!items.isEmpty())
-        N6->menuAction()->setVisible(true);
+        pluginsMenu->menuAction()->setVisible(true);
     return added;
 }
 

@@ -18,17 +18,17 @@ namespace extensionmenus {
 // become one scrolling list in the menu (the returned action holds it).
 
 // "Звуковые схемы": one item per theme; shown from two items on.
-QList<QAction *> fillThemeMenu(QMenu *N30, const QStringList &themes,
+QList<QAction *> fillThemeMenu(QMenu *themeMenu, const QStringList &themes,
                                const std::function<void(const QString &theme)> &choose);
 
 // The six places descriptor entries go to.
 struct PluginPlaces {
-    QMenu *DiskPopupMenu = nullptr;
-    QMenu *N6 = nullptr;  // "Плагины"
-    QMenuBar *bar = nullptr;
-    QMenu *N1 = nullptr;  // "&Диск"
-    QMenu *N23 = nullptr; // "&Окно"
-    QMenu *N20 = nullptr; // "Опции"
+    QMenu *diskPopupMenu = nullptr; // over the disk list
+    QMenu *pluginsMenu = nullptr;   // "Плагины"
+    QMenuBar *menuBar = nullptr;
+    QMenu *diskMenu = nullptr;    // "&Диск"
+    QMenu *windowMenu = nullptr;  // "&Окно"
+    QMenu *optionsMenu = nullptr; // "Опции"
 };
 
 // Appends each entry at the end of its place, caption as written, the command kept with the
@@ -40,7 +40,7 @@ QList<QAction *> appendPluginEntries(const PluginPlaces &places, const QList<Plu
                                      const std::function<void(const PluginEntry &entry)> &launch);
 
 // Folder plug-ins under "Плагины", shown when at least one is added.
-QList<QAction *> appendFolderPlugins(QMenu *N6, const QStringList &items,
+QList<QAction *> appendFolderPlugins(QMenu *pluginsMenu, const QStringList &items,
                                      const std::function<void(const QString &item)> &launch);
 
 } // namespace extensionmenus

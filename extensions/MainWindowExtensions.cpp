@@ -7,8 +7,6 @@
 #include "widgets/Services.h"
 
 #include <QAction>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,37 +17,27 @@ const QString kPlaceholderText = QStringLiteral("Код данной функц�
 
 } // namespace
 
-MainWindowExtensions::MainWindowExtensions(QMainWindow *mainWindow, Services &services, EventSoundPlayer *player)
-    : QObject(mainWindow), m_mainWindow(mainWindow), m_services(services), m_player(player)
+MainWindowExtensions::MainWindowExtensions(const MainWindowParts &parts, Services &services,
+                                           EventSoundPlayer *player)
+    : QObject(parts.window), m_parts(parts), m_services(services), m_player(player)
 {
     m_theme = m_player ? m_player->theme() : soundtheme::load(services.catalogue);
     // "Индексировать" and "Просмотр" of the hidden "Содержимое" only say they are not there yet.
-    for (const char *name : {"N33", "N34"}) {
-        if (QAction *a = mainWindow->findChild<QAction *>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, [this] {
+    for (QAction *entry : {parts.indexEntry, parts.browseEntry}) {
+        if (entry)
+            connect(entry, &QAction::triggered, this, [this] {
                 m_services.prompts.message(PromptIcon::Information, QString(), kPlaceholderText);
             });
     }
 }
 
-QMenu *MainWindowExtensions::menu(const char *name) const
-{
-    const QString n = QString::fromLatin1(name);
-    if (QMenu *m = m_mainWindow->findChild<QMenu *>(n))
-        return m;
-    if (QMenu *m = m_mainWindow->findChild<QMenu *>(n + QStringLiteral("Menu")))
-        return m;
-    const QAction *a = m_mainWindow->findChild<QAction *>(n);
-    return a ? a->menu() : nullptr;
-}
-
 void MainWindowExtensions::loadSoundThemes(const std::function<void()> &betweenEntries)
 {
-    QMenu *N30 = menu("N30");
-    if (!N30)
+    QMenu *themeMenu = m_parts.soundThemeMenu;
+    if (!themeMenu)
         return;
     const QStringList themes = soundtheme::list(m_services.catalogue, m_services.package.soundFolder());
-    extensionmenus::fillThemeMenu(N30, themes, [this](const QString &theme) { Button2Click(theme); });
+    extensionmenus::fillThemeMenu(themeMenu, themes, [this](const QString &theme) { chooseSoundTheme(theme); });
     if (betweenEntries)
         for (qsizetype i = 0; i < themes.size(); ++i)
             betweenEntries();
@@ -66,30 +54,33 @@ void MainWindowExtensions::loadPlugins(const PluginFlags &flags, const std::func
     }
 
     extensionmenus::PluginPlaces places;
-    places.DiskPopupMenu = m_mainWindow->findChild<QMenu *>(QStringLiteral("DiskPopupMenu"));
-    places.N6 = menu("N6");
-    places.bar = m_mainWindow->menuBar();
-    places.N1 = menu("N1");
-    places.N23 = menu("N23");
-    places.N20 = menu("N20");
-    if (!places.DiskPopupMenu || !places.N6 || !places.N1 || !places.N23 || !places.N20)
+    places.diskPopupMenu = m_parts.diskPopupMenu;
+    places.pluginsMenu = m_parts.pluginsMenu;
+    places.menuBar = m_parts.menuBar;
+    places.diskMenu = m_parts.diskMenu;
+    places.windowMenu = m_parts.windowMenu;
+    places.optionsMenu = m_parts.optionsMenu;
+    if (!places.diskPopupMenu || !places.pluginsMenu || !places.menuBar || !places.diskMenu || !places.windowMenu
+        || !places.optionsMenu)
         return;
     extensionmenus::appendPluginEntries(places, scan.entries,
-                                        [this](const PluginEntry &entry) { Button6Click(entry); });
-    extensionmenus::appendFolderPlugins(places.N6, scan.folderItems,
-                                        [this](const QString &item) { Button1Click(item); });
+                                        [this](const PluginEntry &entry) { runPluginEntry(entry); });
+    extensionmenus::appendFolderPlugins(places.pluginsMenu, scan.folderItems,
+                                        [this](const QString &item) { launchFolderPlugin(item); });
+}
+
+void MainWindowExtensions::showDisk(const QString &, const DiskRecord &record)
+{
+    m_shownType = record.type;
+    m_shownDebtor = record.current().debtor;
 }
 
 QStringList MainWindowExtensions::panelValues() const
 {
-    const auto *GroupBox2 = m_mainWindow->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
-    const auto *Label6 = m_mainWindow->findChild<QLabel *>(QStringLiteral("Label6"));
-    const auto *Label4 = m_mainWindow->findChild<QLabel *>(QStringLiteral("Label4"));
-    return {GroupBox2 ? GroupBox2->title() : QString(), Label6 ? Label6->text() : QString(),
-            Label4 ? Label4->text() : QString()};
+    return {m_services.session.currentDisk(), m_shownType, m_shownDebtor};
 }
 
-void MainWindowExtensions::Button1Click(const QString &item)
+void MainWindowExtensions::launchFolderPlugin(const QString &item)
 {
     const pluginlaunch::Outcome outcome =
         pluginlaunch::launchFolderPlugin(m_services.launcher, m_services.catalogue, item);
@@ -109,7 +100,7 @@ SoundTheme MainWindowExtensions::theme() const
     return m_player ? m_player->theme() : m_theme;
 }
 
-void MainWindowExtensions::Button2Click(const QString &theme)
+void MainWindowExtensions::chooseSoundTheme(const QString &theme)
 {
     const SoundTheme chosen =
         soundtheme::switched(m_services.catalogue, this->theme(), theme, m_services.package.soundFolder());
@@ -119,16 +110,16 @@ void MainWindowExtensions::Button2Click(const QString &theme)
     m_services.reportWrite(soundtheme::save(m_services.catalogue, chosen));
 }
 
-void MainWindowExtensions::Button6Click(const QString &command)
+void MainWindowExtensions::runPluginEntry(const QString &command)
 {
     PluginEntry entry;
     entry.command = command;
     entry.source.folder = m_services.catalogue.path(kPluginsFolder);
     entry.source.within = m_services.catalogue.root();
-    Button6Click(entry);
+    runPluginEntry(entry);
 }
 
-void MainWindowExtensions::Button6Click(const PluginEntry &entry)
+void MainWindowExtensions::runPluginEntry(const PluginEntry &entry)
 {
     const QStringList panel = panelValues();
     const pluginlaunch::Outcome outcome =

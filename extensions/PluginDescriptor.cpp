@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-PluginDescriptor LoadPluginDescriptor(const QStringList &lines)
+PluginDescriptor readPluginDescriptor(const QStringList &lines)
 {
     PluginDescriptor d;
     if (lines.isEmpty() || lines.first() != kPluginMarker)
@@ -57,17 +57,17 @@ PluginDescriptor LoadPluginDescriptor(const QStringList &lines)
     return d;
 }
 
-PluginDescriptor LoadPluginDescriptor(const Catalogue &catalogue, const QString &fileName)
+PluginDescriptor readPluginDescriptor(const Catalogue &catalogue, const QString &fileName)
 {
     const std::optional<QStringList> lines =
         textfile::readLines(catalogue.path(kPluginsFolder + u'/' + fileName));
-    return lines ? LoadPluginDescriptor(*lines) : PluginDescriptor();
+    return lines ? readPluginDescriptor(*lines) : PluginDescriptor();
 }
 
-PluginDescriptor LoadPluginDescriptorIn(const QString &folder, const QString &fileName)
+PluginDescriptor readPluginDescriptorIn(const QString &folder, const QString &fileName)
 {
     const std::optional<QStringList> lines = textfile::readLines(QDir(folder).filePath(fileName));
-    return lines ? LoadPluginDescriptor(*lines) : PluginDescriptor();
+    return lines ? readPluginDescriptor(*lines) : PluginDescriptor();
 }
 
 namespace {
@@ -136,8 +136,8 @@ PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags, con
         for (const QString &name : own) {
             const QString twin = shippedNamed(name);
             const QStringList shippedCommands =
-                twin.isEmpty() ? QStringList() : commandsOf(LoadPluginDescriptorIn(shipped.path(), twin));
-            take(scan, LoadPluginDescriptor(catalogue, name), {name, folder.path(), catalogue.root(), QString()},
+                twin.isEmpty() ? QStringList() : commandsOf(readPluginDescriptorIn(shipped.path(), twin));
+            take(scan, readPluginDescriptor(catalogue, name), {name, folder.path(), catalogue.root(), QString()},
                  shippedCommands, shipped.path());
             if (betweenEntries)
                 betweenEntries();
@@ -148,7 +148,7 @@ PluginScan scanPlugins(const Catalogue &catalogue, const PluginFlags &flags, con
             });
             if (shadowed)
                 continue;
-            take(scan, LoadPluginDescriptorIn(shipped.path(), name), {name, shipped.path(), QString(), QString()},
+            take(scan, readPluginDescriptorIn(shipped.path(), name), {name, shipped.path(), QString(), QString()},
                  {}, QString());
             if (betweenEntries)
                 betweenEntries();

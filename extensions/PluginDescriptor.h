@@ -58,12 +58,12 @@ struct PluginDescriptor {
 // line, and every value line read becomes the current line, so a value can also act as a
 // later keyword or as "End". A line past the end of the file reads as empty. A first line
 // other than the marker gives nothing.
-PluginDescriptor LoadPluginDescriptor(const QStringList &lines);
+PluginDescriptor readPluginDescriptor(const QStringList &lines);
 
 // Reads Plugins/<fileName> (code page 1251); an unreadable file gives nothing.
-PluginDescriptor LoadPluginDescriptor(const Catalogue &catalogue, const QString &fileName);
+PluginDescriptor readPluginDescriptor(const Catalogue &catalogue, const QString &fileName);
 // Reads <folder>/<fileName>, the same way.
-PluginDescriptor LoadPluginDescriptorIn(const QString &folder, const QString &fileName);
+PluginDescriptor readPluginDescriptorIn(const QString &folder, const QString &fileName);
 
 // What the start-up makes of the Plugins folder.
 struct PluginFlags {

@@ -33,7 +33,7 @@ QString eventFile(const SoundTheme &theme, int event)
     const QString name = eventName(event);
     if (name.isEmpty())
         return QString();
-    return kSoundFolder + u'/' + theme.SoundThemeName + u'/' + name + theme.SoundFileExt;
+    return kSoundFolder + u'/' + theme.name + u'/' + name + theme.extension;
 }
 
 SoundTheme load(const Catalogue &catalogue)
@@ -43,9 +43,9 @@ SoundTheme load(const Catalogue &catalogue)
     if (!lines)
         return theme;
     if (lines->size() > 0)
-        theme.SoundThemeName = lines->at(0);
+        theme.name = lines->at(0);
     if (lines->size() > 1)
-        theme.SoundFileExt = lines->at(1);
+        theme.extension = lines->at(1);
     return theme;
 }
 
@@ -87,23 +87,23 @@ QString eventPath(const Catalogue &catalogue, const SoundTheme &theme, int event
     const QString name = eventName(event);
     if (name.isEmpty())
         return QString();
-    return PathResolver(themeFolder(catalogue, theme.SoundThemeName, packageSound))
-        .resolve(name + theme.SoundFileExt);
+    return PathResolver(themeFolder(catalogue, theme.name, packageSound))
+        .resolve(name + theme.extension);
 }
 
 SoundTheme switched(const Catalogue &catalogue, const SoundTheme &active, const QString &item,
                     const QString &packageSound)
 {
     SoundTheme theme;
-    theme.SoundThemeName = item;
-    theme.SoundFileExt = active.SoundFileExt;
+    theme.name = item;
+    theme.extension = active.extension;
     const QFileInfo folder(themeFolder(catalogue, item, packageSound));
     if (!folder.isDir())
         return theme;
     const QStringList entries = QDir(folder.filePath()).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     if (!entries.isEmpty() && entries.first().size() >= 4)
-        theme.SoundFileExt = entries.first().right(4);
+        theme.extension = entries.first().right(4);
     return theme;
 }
 
@@ -112,7 +112,7 @@ Status save(const Catalogue &catalogue, const SoundTheme &theme)
     if (const Status made = catalogue.ensureFolder(kSoundFolder); !made.isOk())
         return made;
     return catalogue.named(textfile::writeLinesAtomic(catalogue.path(kThemeFile),
-                                                      {theme.SoundThemeName, theme.SoundFileExt}));
+                                                      {theme.name, theme.extension}));
 }
 
 } // namespace soundtheme

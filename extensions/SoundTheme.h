@@ -12,12 +12,12 @@ inline const QString kSoundFolder = QStringLiteral("Sound");
 inline const QString kThemeFile = QStringLiteral("Sound/Theme.dat");
 
 struct SoundTheme {
-    QString SoundThemeName;
-    QString SoundFileExt; // ".wav": appended to every event name
+    QString name;
+    QString extension; // ".wav": appended to every event name
 
     bool operator==(const SoundTheme &o) const
     {
-        return SoundThemeName == o.SoundThemeName && SoundFileExt == o.SoundFileExt;
+        return name == o.name && extension == o.extension;
     }
 };
 

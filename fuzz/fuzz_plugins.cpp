@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const auto [descriptor, values] = fuzz::halves(fuzz::bytes(data, size));
     const QStringList lines = textfile::parseLines(descriptor);
-    const PluginDescriptor d = LoadPluginDescriptor(lines);
+    const PluginDescriptor d = readPluginDescriptor(lines);
     if (lines.value(0) != kPluginMarker)
         FUZZ_CHECK(d.entries.isEmpty() && d.autoLaunches.isEmpty() && d.name.isEmpty());
     FUZZ_CHECK(2 * d.entries.size() + d.autoLaunches.size() <= lines.size());

@@ -32,15 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const SoundTheme theme = soundtheme::load(catalogue);
     const QStringList lines = textfile::parseLines(input);
-    FUZZ_CHECK(theme.SoundThemeName == lines.value(0));
-    FUZZ_CHECK(theme.SoundFileExt == lines.value(1));
+    FUZZ_CHECK(theme.name == lines.value(0));
+    FUZZ_CHECK(theme.extension == lines.value(1));
     for (int event = 0; event <= 14; ++event) {
         const QString name = soundtheme::eventName(event);
         const QString path = soundtheme::eventFile(theme, event);
         if (name.isEmpty())
             FUZZ_CHECK(path.isEmpty());
         else
-            FUZZ_CHECK(path == kSoundFolder + u'/' + theme.SoundThemeName + u'/' + name + theme.SoundFileExt);
+            FUZZ_CHECK(path == kSoundFolder + u'/' + theme.name + u'/' + name + theme.extension);
     }
     // What is saved reads back as the same theme, when the code page can hold it.
     if (soundtheme::save(catalogue, theme).isOk())

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 
 GridPopup::GridPopup(Services &services, QWidget *window, QTableView *view, const QStringList &headers,
@@ -72,20 +71,13 @@ void GridWindow::setUpGrid(QTableView *grid, QPushButton *close, const QStringLi
     m_grid = std::make_unique<GridPopup>(m_services, this, grid, headers, rowHeight, columnWidths, diskColumn);
     m_close = close;
     windowkit::escapePresses(this, close);
-    connect(close, &QPushButton::clicked, this, &GridWindow::Button1Click);
+    connect(close, &QPushButton::clicked, this, &GridWindow::closeWindow);
 }
 
-void GridWindow::Button1Click()
+void GridWindow::closeWindow()
 {
     m_services.playEventSound(EventSound::Ok);
     hide();
-}
-
-void GridWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void GridWindow::keyPressEvent(QKeyEvent *event)

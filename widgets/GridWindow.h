@@ -56,7 +56,7 @@ private:
     QPoint m_keptCell{-1, -1}; // column and row, while the table is emptied for a refresh
 };
 
-// A window of one table and a close button ("Button1"); Enter closes it as the button does.
+// A window of one table and a close button; Enter closes it as the button does.
 class GridWindow : public QWidget {
     Q_OBJECT
 public:
@@ -66,7 +66,7 @@ public:
     QTableView *table() const { return m_grid->view(); }
 
     // "Закрыть" and the skin's close picture.
-    void Button1Click();
+    void closeWindow();
 
 protected:
     explicit GridWindow(Services &services, QWidget *parent = nullptr);
@@ -76,10 +76,7 @@ protected:
     void setUpGrid(QTableView *grid, QPushButton *close, const QStringList &headers, int rowHeight,
                    const QList<int> &columnWidths, int diskColumn);
 
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    // The show logic: the one place the fade-in is set up.
-    virtual void FormShow() {}
 
     Services &m_services;
     std::unique_ptr<GridPopup> m_grid;

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(fade->timer()->isActive(), timerRuns);
         QCOMPARE(window.windowOpacity(), blending ? 0.0 : 1.0);
         if (timerRuns)
-            fade->Timer1Timer();
+            fade->tick();
         else
             QCOMPARE(fade->alpha(), 0);
         if (timerRuns)
@@ -135,7 +135,7 @@ private Q_SLOTS:
         window.show();
         int ticks = 0;
         while (fade.timer()->isActive() && ticks < 100) {
-            fade.Timer1Timer();
+            fade.tick();
             ++ticks;
         }
         QCOMPARE(ticks, 14);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         window.show();
         for (int level : {200, 120, 0, 255}) {
             settings.setLevel(level);
-            fade.Timer1Timer();
+            fade.tick();
             QCOMPARE(fade.alpha(), level);
             QVERIFY(fade.timer()->isActive());
         }
@@ -170,13 +170,13 @@ private Q_SLOTS:
         FadeIn fade(&window, settings, {20, FadeIn::Start::Always, true});
         QVERIFY(fade.timer()->isActive()); // running while hidden
         while (fade.timer()->isActive())
-            fade.Timer1Timer();
+            fade.tick();
         QCOMPARE(fade.alpha(), 60);
         window.show();
         QCOMPARE(fade.alpha(), 0); // the show restarts from 0
         QVERIFY(fade.timer()->isActive());
         window.hide();
-        fade.Timer1Timer();
+        fade.tick();
         window.show(); // every show, not only the first
         QCOMPARE(fade.alpha(), 0);
     }

@@ -107,9 +107,9 @@ private Q_SLOTS:
         QFETCH(bool, sliding);
         PanelKit k(options);
         if (over == u"image"_s)
-            k.flat->MainImageMouseMove(x);
+            k.flat->pointerOverPicture(x);
         else
-            k.flat->FormMouseMove(x);
+            k.flat->pointerOverWindow(x);
         QCOMPARE(k.shown(), shown);
         QCOMPARE(k.x(), at);
         QCOMPARE(k.flat->sliding(), sliding);
@@ -118,11 +118,11 @@ private Q_SLOTS:
     void jumpsBackOverTheList()
     {
         PanelKit k("UseFlatPanel=True\r\nAnimateFlatPanel=False\r\n");
-        k.flat->MainImageMouseMove(3);
-        k.flat->DiskBoxMouseMove();
+        k.flat->pointerOverPicture(3);
+        k.flat->pointerOverDiskList();
         QVERIFY(!k.shown());
         QCOMPARE(k.x(), -30);
-        k.flat->MainImageMouseMove(3); // and out again at once
+        k.flat->pointerOverPicture(3); // and out again at once
         QVERIFY(k.shown());
         QCOMPARE(k.x(), -3);
     }
@@ -130,7 +130,7 @@ private Q_SLOTS:
     void slidesOutAndBack()
     {
         PanelKit k("UseFlatPanel=True\r\nPanelAnimateDelay=20\r\n");
-        k.flat->FormMouseMove(0);
+        k.flat->pointerOverWindow(0);
         QCOMPARE(k.flat->slideTimer()->interval(), 20); // one pixel per delay
         QVERIFY(k.flat->slideTimer()->isActive());
         QCOMPARE(k.finishSlide(), 20); // -24 to -3: the first pixel moved at once
@@ -138,14 +138,14 @@ private Q_SLOTS:
         QVERIFY(k.shown());
         QVERIFY(!k.flat->slideTimer()->isActive());
 
-        k.flat->DiskBoxMouseMove();
+        k.flat->pointerOverDiskList();
         QCOMPARE(k.x(), -4);
         QCOMPARE(k.finishSlide(), 26);
         QCOMPARE(k.x(), -30);
         QVERIFY(!k.shown());
 
         // Slid away once, the picture brings it out from -30.
-        k.flat->MainImageMouseMove(2);
+        k.flat->pointerOverPicture(2);
         QCOMPARE(k.x(), -29);
         QCOMPARE(k.finishSlide(), 26);
         QCOMPARE(k.x(), -3);
@@ -154,20 +154,20 @@ private Q_SLOTS:
     void movesDuringASlideDoNothing()
     {
         PanelKit k("UseFlatPanel=True\r\nPanelAnimateDelay=50\r\n");
-        k.flat->FormMouseMove(0);
+        k.flat->pointerOverWindow(0);
         k.flat->slideStep();
         const int at = k.x();
-        k.flat->FormMouseMove(0);
-        k.flat->MainImageMouseMove(0);
-        k.flat->DiskBoxMouseMove();
+        k.flat->pointerOverWindow(0);
+        k.flat->pointerOverPicture(0);
+        k.flat->pointerOverDiskList();
         QCOMPARE(k.x(), at);
         k.finishSlide();
-        k.flat->DiskBoxMouseMove();
+        k.flat->pointerOverDiskList();
         k.flat->slideStep();
         const int back = k.x();
-        k.flat->MainImageMouseMove(0);
-        k.flat->FormMouseMove(0);
-        k.flat->DiskBoxMouseMove();
+        k.flat->pointerOverPicture(0);
+        k.flat->pointerOverWindow(0);
+        k.flat->pointerOverDiskList();
         QCOMPARE(k.x(), back);
         QVERIFY(k.flat->sliding());
     }
@@ -189,7 +189,7 @@ private Q_SLOTS:
         k.flat->showOnStart();
         QVERIFY(k.shown());
         QCOMPARE(k.x(), -3);
-        k.flat->DiskBoxMouseMove();
+        k.flat->pointerOverDiskList();
         QCOMPARE(k.flat->sliding(), slides);
         k.finishSlide();
         QVERIFY(!k.shown());
@@ -246,7 +246,7 @@ private Q_SLOTS:
         PanelKit k("UseFlatPanel=True\r\nPanelAnimateDelay=20\r\n");
         if (parkedFirst) {
             k.flat->showOnStart();
-            k.flat->DiskBoxMouseMove();
+            k.flat->pointerOverDiskList();
             k.finishSlide();
             QCOMPARE(k.x(), -30);
         }
@@ -269,7 +269,7 @@ private Q_SLOTS:
     void windowGoneDuringASlide()
     {
         auto *k = new PanelKit("UseFlatPanel=True\r\nPanelAnimateDelay=1\r\n");
-        k->flat->FormMouseMove(0);
+        k->flat->pointerOverWindow(0);
         QPointer<QTimer> timer = k->flat->slideTimer();
         delete k;
         QTest::qWait(20);

@@ -96,7 +96,7 @@ private Q_SLOTS:
         FadeIn *fade = FadeIn::of(p.aboutWindow);
         int ticks = 0;
         while (fade->timer()->isActive() && ticks < 100) {
-            fade->Timer1Timer();
+            fade->tick();
             ++ticks;
         }
         QCOMPARE(ticks, 14);
@@ -164,7 +164,7 @@ private Q_SLOTS:
         p.settings.setTransparency(true);
         p.transparencyWindow->show();
         p.transparencyWindow->findChild<QSlider *>(u"TrackBar1"_s)->setValue(123);
-        p.transparencyWindow->Button1Click();
+        p.transparencyWindow->acceptLevel();
         for (QWidget *w : {static_cast<QWidget *>(p.addOwnDialog), static_cast<QWidget *>(p.giveDialog),
                            static_cast<QWidget *>(p.historyWindow), static_cast<QWidget *>(p.debtorsWindow),
                            static_cast<QWidget *>(p.othersWindow)})
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("skinCfg");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<bool>("menuShown");
-        QTest::addColumn<QString>("mainImage"); // "picture", "hidden" (ApplySkin ran) or "empty"
+        QTest::addColumn<QString>("mainImage"); // "picture", "hidden" (the skin was applied) or "empty"
         QTest::newRow("no Skins folder") << QStringList() << QByteArray() << QStringList() << false << u"hidden"_s;
         QTest::newRow("two skins, Default") << QStringList{u"Аква"_s, u"Осень"_s} << "Default\r\n"_ba
                                             << QStringList{u"Аква"_s, u"Осень"_s} << true << u"empty"_s;
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(image->pixmap().toImage().pixelColor(1, 1).red() > 200);
 
         h.fixture.writeBytes(u"Skin.cfg"_s, "\xc0\xea\xe2\xe0\r\n"_ba); // Аква
-        h.program->ApplySkin();
+        h.program->applySkin();
         QVERIFY(image->pixmap().toImage().pixelColor(1, 1).blue() > 200);
     }
 
@@ -278,7 +278,7 @@ private Q_SLOTS:
             QVERIFY2(siblings.indexOf(place) > siblings.indexOf(button), qPrintable(p.control));
         }
         // Deactivating leaves every place hidden and every button at 25.
-        h.program->skinsWindow->Button3Click();
+        h.program->skinsWindow->deactivateSkin();
         for (const skins::Picture &p : skins::pictures()) {
             QWidget *window = nullptr;
             for (QWidget *w : windows)

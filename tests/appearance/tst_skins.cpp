@@ -1,4 +1,4 @@
-// Skins: the picture table, the scan of Skins, Skin.cfg, picture loading, and ApplySkin over
+// Skins: the picture table, the scan of Skins, Skin.cfg, picture loading, and applying a skin over
 // windows that carry the picture places under their names.
 #include "appearance/Skins.h"
 #include "base/Catalogue.h"
@@ -44,7 +44,7 @@ struct Windows {
         refresh->setObjectName(u"Button1"_s);
         refresh->setGeometry(10, 50, 75, 25);
         for (QWidget *w : std::as_const(list))
-            w->show(); // so that isVisible() tells what ApplySkin left shown
+            w->show(); // so that isVisible() tells what applying the skin left shown
     }
     QWidget *find(const QString &name) const
     {

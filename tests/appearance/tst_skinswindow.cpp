@@ -13,15 +13,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Form12Kit : WindowKit {
+struct SkinsWindowKit : WindowKit {
     std::unique_ptr<SkinsWindow> form;
     int applied = 0;
 
-    Form12Kit()
+    SkinsWindowKit()
     {
         form = std::make_unique<SkinsWindow>(services);
-        form->setApplySkin([this] {
-            // ApplySkin reads the file itself: it must already hold the new name.
+        QObject::connect(form.get(), &SkinsWindow::applySkinRequested, [this] {
+            // Applying the skin reads the file itself: it must already hold the new name.
             cfgWhenApplied = fixture.bytes(u"Skin.cfg"_s);
             ++applied;
         });
@@ -45,7 +45,7 @@ class TestSkinsWindow : public QObject {
 private Q_SLOTS:
     void layout()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         SkinsWindow *f = k.form.get();
         QCOMPARE(f->objectName(), u"Form12"_s);
         QCOMPARE(f->windowTitle(), u"Скины"_s);
@@ -77,7 +77,7 @@ private Q_SLOTS:
 
     void debugSkinsShowsRefresh()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         k.form->setDebugSkins(true);
         QVERIFY(k.button("Button1")->isVisible());
         k.button("Button1")->click();
@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void activateWithoutSelectionDoesNothing()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         k.button("Button2")->click();
         QCOMPARE(k.applied, 0);
         QVERIFY(!k.fixture.exists(u"Skin.cfg"_s));
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void activate()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         k.fixture.writeLines(u"Skin.cfg"_s, {u"Default"_s, u"junk"_s});
         k.select(1);
         k.button("Button2")->click();
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
     void deactivate()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         k.fixture.writeLines(u"Skin.cfg"_s, {u"Аква"_s});
         k.button("Button3")->click();
         QCOMPARE(k.fixture.bytes(u"Skin.cfg"_s), "Default\r\n"_ba);
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void nameTheFileCannotHold()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         k.fixture.writeLines(u"Skin.cfg"_s, {u"Аква"_s});
         k.select(2);
         k.button("Button2")->click();
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void failedWriteIsReported()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         QVERIFY(QDir(k.fixture.root()).mkpath(u"Skin.cfg"_s)); // a folder where the file goes
         k.button("Button3")->click();
         QCOMPARE(k.prompts.shown.size(), 1);
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
     void picturesClickTheirButtons()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         k.select(0);
         // As a skin leaves them: a picture that takes the mouse.
         QLabel *active = WindowKit::child<QLabel>(k.form.get(), "skins_active");
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void manySkinsListQuickly()
     {
-        Form12Kit k;
+        SkinsWindowKit k;
         QStringList names;
         for (int i = 0; i < 100000; ++i)
             names.append(u"Скин %1"_s.arg(i));

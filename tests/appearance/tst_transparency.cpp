@@ -16,12 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Form8Kit : WindowKit {
+struct TransparencyKit : WindowKit {
     std::unique_ptr<TransparencyWindow> form;
     QWidget targets[6]; // five that take the level on accept, one that does not
     QList<WindowBlend *> blends;
 
-    explicit Form8Kit(bool transparency = true, bool effects = true, int level = 220, int speed = 15)
+    explicit TransparencyKit(bool transparency = true, bool effects = true, int level = 220, int speed = 15)
     {
         settings.setTransparency(transparency);
         settings.setEffects(effects);
@@ -50,7 +50,7 @@ class TestTransparency : public QObject {
 private Q_SLOTS:
     void layout()
     {
-        Form8Kit k;
+        TransparencyKit k;
         TransparencyWindow *f = k.form.get();
         QCOMPARE(f->objectName(), u"Form8"_s);
         QCOMPARE(f->windowTitle(), u"Настройка прозрачности"_s);
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void startsFromTheSettings()
     {
-        Form8Kit off(false, false, 255, 1); // a run without KV.cfg
+        TransparencyKit off(false, false, 255, 1); // a run without KV.cfg
         QVERIFY(!off.box1()->isChecked());
         QVERIFY(!off.level()->isEnabled());
         QCOMPARE(off.level()->value(), 255);
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(!off.speed()->isEnabled());
         QCOMPARE(off.speed()->value(), 1);
 
-        Form8Kit on(true, true, 180, 9);
+        TransparencyKit on(true, true, 180, 9);
         QVERIFY(on.box1()->isChecked());
         QVERIFY(on.level()->isEnabled());
         QCOMPARE(on.level()->value(), 180);
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
     void sliderPreviewsOnTheWindow()
     {
-        Form8Kit k;
+        TransparencyKit k;
         k.form->show();
         k.level()->setValue(100);
         QVERIFY(k.form->blend()->blending());
@@ -126,7 +126,7 @@ private Q_SLOTS:
 
     void transparencyOffSetsTheLevelTo255()
     {
-        Form8Kit k(true, true, 150);
+        TransparencyKit k(true, true, 150);
         k.form->show();
         k.box1()->click();
         QVERIFY(!k.settings.transparency());
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void effectsBoxEnablesTheSpeed()
     {
-        Form8Kit k;
+        TransparencyKit k;
         k.box2()->click();
         QVERIFY(!k.settings.effects());
         QVERIFY(!k.speed()->isEnabled());
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QFETCH(bool, menuState);
         QFETCH(int, levelAfterShow);
         QFETCH(bool, blendingAfterShow);
-        Form8Kit k(true, true, 140);
+        TransparencyKit k(true, true, 140);
         k.settings.setTransparency(menuState); // the menu item "Использовать &прозрачность"
         QVERIFY(k.box1()->isChecked());        // not yet
         QCOMPARE(k.level()->value(), 140);
@@ -186,7 +186,7 @@ private Q_SLOTS:
 
     void showTakesBlendingFromTheSwitch()
     {
-        Form8Kit k(true, true, 90);
+        TransparencyKit k(true, true, 90);
         k.form->blend()->setBlending(false);
         k.form->show();
         QVERIFY(k.form->blend()->blending());
@@ -196,7 +196,7 @@ private Q_SLOTS:
 
     void acceptHandsTheLevelToFiveWindows()
     {
-        Form8Kit k(true, true, 220);
+        TransparencyKit k(true, true, 220);
         k.blends[5]->setAlpha(33);
         k.form->show();
         k.level()->setValue(170);
@@ -211,7 +211,7 @@ private Q_SLOTS:
 
     void levelZeroStillAcceptsWithEnter()
     {
-        Form8Kit k(true, true, 220);
+        TransparencyKit k(true, true, 220);
         k.form->show();
         k.level()->setFocus();
         k.level()->setValue(0);
@@ -228,7 +228,7 @@ private Q_SLOTS:
 
     void enterAcceptsUnderASkinPicture()
     {
-        Form8Kit k;
+        TransparencyKit k;
         k.form->show();
         k.accept()->resize(75, 0); // what a skin's blend_ok.gif does to it
         QTest::keyClick(k.box1(), Qt::Key_Enter);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(int, level);
         QFETCH(bool, box2);
         QFETCH(int, speed);
-        Form8Kit k(!box1, !box2, 60, 15); // every control starts the other way
+        TransparencyKit k(!box1, !box2, 60, 15); // every control starts the other way
         k.form->show();
         k.settings.applyFile(file);
         QCOMPARE(k.box1()->isChecked(), box1);
@@ -274,7 +274,7 @@ private Q_SLOTS:
 
     void effectsTurnedOffElsewhere()
     {
-        Form8Kit k(true, true);
+        TransparencyKit k(true, true);
         QVERIFY(k.speed()->isEnabled());
         k.settings.setEffects(false); // as the no-transparency mode does
         QVERIFY(!k.box2()->isChecked());

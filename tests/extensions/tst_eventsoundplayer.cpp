@@ -101,7 +101,7 @@ void TestEventSoundPlayer::eventTable()
     const Catalogue catalogue(fx.root());
     EventSoundPlayer player(catalogue);
     player.loadTheme();
-    QCOMPARE(player.theme().SoundThemeName, QStringLiteral("Classic"));
+    QCOMPARE(player.theme().name, QStringLiteral("Classic"));
     player.play(event);
     QCOMPARE(player.source(), file.isEmpty() ? QUrl() : QUrl::fromLocalFile(fx.path(file)));
 }
@@ -279,7 +279,7 @@ void TestEventSoundPlayer::demoThemesHaveEveryEvent()
     QCOMPARE(soundtheme::list(demo), (QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")}));
     QCOMPARE(soundtheme::load(demo), (SoundTheme{QStringLiteral("Classic"), QStringLiteral(".wav")}));
     const SoundTheme chosen = soundtheme::switched(demo, SoundTheme{}, theme);
-    QCOMPARE(chosen.SoundFileExt, ext);
+    QCOMPARE(chosen.extension, ext);
     QMediaPlayer player;
     QAudioOutput output;
     player.setAudioOutput(&output);

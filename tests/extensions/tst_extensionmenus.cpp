@@ -13,19 +13,19 @@ namespace {
 struct Menus {
     QMainWindow window;
     QMenu *popup = new QMenu(&window);
-    QMenu *n1 = window.menuBar()->addMenu(QStringLiteral("&Диск"));
-    QMenu *n23 = window.menuBar()->addMenu(QStringLiteral("&Окно"));
-    QMenu *n20 = window.menuBar()->addMenu(QStringLiteral("Опции"));
-    QMenu *n6 = window.menuBar()->addMenu(QStringLiteral("Плагины"));
+    QMenu *diskMenu = window.menuBar()->addMenu(QStringLiteral("&Диск"));
+    QMenu *windowMenu = window.menuBar()->addMenu(QStringLiteral("&Окно"));
+    QMenu *optionsMenu = window.menuBar()->addMenu(QStringLiteral("Опции"));
+    QMenu *pluginsMenu = window.menuBar()->addMenu(QStringLiteral("Плагины"));
     Menus()
     {
-        for (QMenu *m : {popup, n1, n23, n20, n6})
+        for (QMenu *m : {popup, diskMenu, windowMenu, optionsMenu, pluginsMenu})
             m->addAction(QStringLiteral("built-in"));
-        n6->menuAction()->setVisible(false);
+        pluginsMenu->menuAction()->setVisible(false);
     }
     extensionmenus::PluginPlaces places()
     {
-        return {popup, n6, window.menuBar(), n1, n23, n20};
+        return {popup, pluginsMenu, window.menuBar(), diskMenu, windowMenu, optionsMenu};
     }
     QStringList texts(const QList<QAction *> &actions) const
     {
@@ -68,12 +68,12 @@ void TestExtensionMenus::themeMenuShownFromTwoItems()
     QFETCH(QStringList, themes);
     QFETCH(bool, visible);
     QMenu options;
-    QMenu *n30 = options.addMenu(QStringLiteral("Звуковые схемы"));
-    n30->menuAction()->setVisible(false);
+    QMenu *themeMenu = options.addMenu(QStringLiteral("Звуковые схемы"));
+    themeMenu->menuAction()->setVisible(false);
     QStringList chosen;
     const QList<QAction *> items =
-        extensionmenus::fillThemeMenu(n30, themes, [&chosen](const QString &t) { chosen.append(t); });
-    QCOMPARE(n30->menuAction()->isVisible(), visible);
+        extensionmenus::fillThemeMenu(themeMenu, themes, [&chosen](const QString &t) { chosen.append(t); });
+    QCOMPARE(themeMenu->menuAction()->isVisible(), visible);
     QCOMPARE(items.size(), themes.size());
     for (QAction *a : items)
         a->trigger();
@@ -95,13 +95,13 @@ void TestExtensionMenus::entriesGoToTheirPlaces()
         [&launched](const QString &c) { launched.append(c); });
     QCOMPARE(added.size(), 6);
     QCOMPARE(m.texts(m.popup->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("Scan")}));
-    QCOMPARE(m.texts(m.n1->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("D")}));
-    QCOMPARE(m.texts(m.n23->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("W")}));
-    QCOMPARE(m.texts(m.n20->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("O")}));
+    QCOMPARE(m.texts(m.diskMenu->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("D")}));
+    QCOMPARE(m.texts(m.windowMenu->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("W")}));
+    QCOMPARE(m.texts(m.optionsMenu->actions()), (QStringList{QStringLiteral("built-in"), QStringLiteral("O")}));
     // Top-level items after "Плагины", in the order read.
     const QList<QAction *> bar = m.window.menuBar()->actions();
     QCOMPARE(bar.size(), 6);
-    QCOMPARE(bar.at(3), m.n6->menuAction());
+    QCOMPARE(bar.at(3), m.pluginsMenu->menuAction());
     QCOMPARE(bar.at(4)->text(), QStringLiteral("Convert"));
     QCOMPARE(bar.at(5)->text(), QStringLiteral("Second"));
     QCOMPARE(bar.at(4)->statusTip(), QStringLiteral("conv.exe"));
@@ -117,24 +117,24 @@ void TestExtensionMenus::onlyPluginsRecordShowsPluginsMenu()
     Menus m;
     extensionmenus::appendPluginEntries(m.places(), {entry(PluginPlace::DiskMenu, QStringLiteral("D"), QString())},
                                         [](const QString &) {});
-    QVERIFY(!m.n6->menuAction()->isVisible());
+    QVERIFY(!m.pluginsMenu->menuAction()->isVisible());
     extensionmenus::appendPluginEntries(m.places(), {entry(PluginPlace::Plugins, QStringLiteral("P"), QString())},
                                         [](const QString &) {});
-    QVERIFY(m.n6->menuAction()->isVisible());
+    QVERIFY(m.pluginsMenu->menuAction()->isVisible());
 }
 
 void TestExtensionMenus::folderPluginsAfterDescriptorEntries()
 {
     Menus m;
-    extensionmenus::appendFolderPlugins(m.n6, {}, [](const QString &) {});
-    QVERIFY(!m.n6->menuAction()->isVisible());
+    extensionmenus::appendFolderPlugins(m.pluginsMenu, {}, [](const QString &) {});
+    QVERIFY(!m.pluginsMenu->menuAction()->isVisible());
     extensionmenus::appendPluginEntries(m.places(), {entry(PluginPlace::Plugins, QStringLiteral("Conv"), QString())},
                                         [](const QString &) {});
     QStringList opened;
-    extensionmenus::appendFolderPlugins(m.n6, {QStringLiteral("Tools"), QStringLiteral("conv.kvp"), QStringLiteral("R&D")},
+    extensionmenus::appendFolderPlugins(m.pluginsMenu, {QStringLiteral("Tools"), QStringLiteral("conv.kvp"), QStringLiteral("R&D")},
                                         [&opened](const QString &item) { opened.append(item); });
-    QVERIFY(m.n6->menuAction()->isVisible());
-    const QList<QAction *> items = m.n6->actions();
+    QVERIFY(m.pluginsMenu->menuAction()->isVisible());
+    const QList<QAction *> items = m.pluginsMenu->actions();
     QCOMPARE(m.texts(items), (QStringList{QStringLiteral("built-in"), QStringLiteral("Conv"), QStringLiteral("Tools"),
                                           QStringLiteral("conv.kvp"), QStringLiteral("R&&D")}));
     items.last()->trigger();
@@ -145,18 +145,18 @@ void TestExtensionMenus::folderPluginsAfterDescriptorEntries()
 void TestExtensionMenus::manyNamesBecomeOneList()
 {
     Menus m;
-    m.n6->setObjectName(QStringLiteral("N6Menu"));
+    m.pluginsMenu->setObjectName(QStringLiteral("N6Menu"));
     QStringList items;
     for (int i = 0; i < 100000; ++i)
         items.append(QStringLiteral("Plug-in %1").arg(i));
     items[3] = QStringLiteral("R&D"); // a folder name: shown as it is spelt
     QStringList opened;
     const QList<QAction *> added =
-        extensionmenus::appendFolderPlugins(m.n6, items, [&opened](const QString &item) { opened.append(item); });
+        extensionmenus::appendFolderPlugins(m.pluginsMenu, items, [&opened](const QString &item) { opened.append(item); });
     QCOMPARE(added.size(), 1);
-    QCOMPARE(m.n6->actions().size(), 2); // the built-in item and the list
-    QVERIFY(m.n6->menuAction()->isVisible());
-    auto *list = m.n6->findChild<QListView *>(QStringLiteral("N6MenuList"));
+    QCOMPARE(m.pluginsMenu->actions().size(), 2); // the built-in item and the list
+    QVERIFY(m.pluginsMenu->menuAction()->isVisible());
+    auto *list = m.pluginsMenu->findChild<QListView *>(QStringLiteral("N6MenuList"));
     QVERIFY(list);
     QCOMPARE(list->model()->rowCount(), 100000);
     QCOMPARE(list->model()->index(3, 0).data().toString(), QStringLiteral("R&D"));

@@ -3,6 +3,8 @@
 #include "extensions/MainWindowExtensions.h"
 #include "tests/support/ProgramHarness.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -63,6 +65,7 @@ class TestMainWindowExtensions : public QObject {
 private Q_SLOTS:
     void menusAfterStart();
     void launchesCarryThePanel();
+    void launchesCarryWhatThePanelShows();
     void themeSwitchRewritesThemeFile();
     void placeholders();
     void nothingWithoutThemesOrPlugins();
@@ -76,21 +79,21 @@ void TestMainWindowExtensions::menusAfterStart()
     ProgramHarness h;
     writeCatalogue(h.fixture);
     h.start();
-    QMenu *n30 = menuOf(h, "N30");
-    QVERIFY(n30);
-    QVERIFY(n30->menuAction()->isVisible());
-    QCOMPARE(texts(n30), (QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")}));
+    QMenu *themeMenu = menuOf(h, "N30");
+    QVERIFY(themeMenu);
+    QVERIFY(themeMenu->menuAction()->isVisible());
+    QCOMPARE(texts(themeMenu), (QStringList{QStringLiteral("Classic"), QStringLiteral("Modern")}));
 
-    QMenu *n6 = menuOf(h, "N6");
-    QVERIFY(n6->menuAction()->isVisible());
-    QCOMPARE(texts(n6), QStringList{QStringLiteral("Экспорт")});
+    QMenu *pluginsMenu = menuOf(h, "N6");
+    QVERIFY(pluginsMenu->menuAction()->isVisible());
+    QCOMPARE(texts(pluginsMenu), QStringList{QStringLiteral("Экспорт")});
     QCOMPARE(texts(h.main().findChild<QMenu *>(QStringLiteral("DiskPopupMenu"))).last(), QStringLiteral("Экспорт диска"));
     QCOMPARE(texts(menuOf(h, "N1")).last(), QStringLiteral("D"));
     QCOMPARE(texts(menuOf(h, "N23")).last(), QStringLiteral("W"));
     QCOMPARE(texts(menuOf(h, "N20")).last(), QStringLiteral("O"));
     const QList<QAction *> bar = h.main().menuBar()->actions();
     QCOMPARE(bar.last()->text(), QStringLiteral("Convert"));
-    QCOMPARE(bar.at(bar.size() - 2), n6->menuAction());
+    QCOMPARE(bar.at(bar.size() - 2), pluginsMenu->menuAction());
 
     // AutoLaunch: started once, alone, and the last entry (O) took its command.
     QCOMPARE(h.launcher.started.size(), 1);
@@ -131,6 +134,51 @@ void TestMainWindowExtensions::launchesCarryThePanel()
     QVERIFY(h.prompts.shown.isEmpty());
 }
 
+// The panel keeps the type and debtor of the disk last selected in the list while the commands
+// move the current disk and the files under it; a launch passes what the panel shows.
+void TestMainWindowExtensions::launchesCarryWhatThePanelShows()
+{
+    ProgramHarness h;
+    writeCatalogue(h.fixture);
+    h.start();
+    h.session.setNoConfirm(true);
+    QAction *entry = menuOf(h, "N6")->actions().last();
+    const auto panel = [&h] {
+        return QStringList{h.main().findChild<QGroupBox *>(QStringLiteral("GroupBox2"))->title(),
+                           h.main().findChild<QLabel *>(QStringLiteral("Label6"))->text(),
+                           h.main().findChild<QLabel *>(QStringLiteral("Label4"))->text()};
+    };
+    const auto launched = [&h, entry] {
+        h.launcher.started.clear();
+        entry->trigger();
+        return h.launcher.started.size() == 1 ? h.launcher.started.first().arguments.mid(1) : QStringList();
+    };
+    const QString lent = QStringLiteral("Брат \"2\"");
+
+    QVERIFY(h.main().selectInList(lent));
+    QCOMPARE(launched(), (QStringList{lent, QStringLiteral("$(DVD)"), QStringLiteral("Анна; `x`")}));
+    QCOMPARE(launched(), panel());
+
+    h.trigger("N16"); // taken back: the panel still shows the debtor until the disk is selected again
+    QCOMPARE(launched(), panel());
+    QVERIFY(h.main().selectInList(lent));
+    QCOMPARE(launched(), (QStringList{lent, QStringLiteral("$(DVD)"), QString()}));
+
+    h.fixture.writeLines(QStringLiteral("Disks/Брат \"2\".dat"), {QStringLiteral("CD")});
+    QCOMPARE(launched(), panel()); // changed behind the program's back: read at the next selection
+    QVERIFY(h.main().selectInList(lent));
+    QCOMPARE(launched(), (QStringList{lent, QStringLiteral("CD"), QString()}));
+
+    h.main().setCurrentDisk(QStringLiteral("Photos 2003")); // made current by another window
+    QCOMPARE(launched(), (QStringList{QStringLiteral("Photos 2003"), QStringLiteral("CD"), QString()}));
+    QCOMPARE(launched(), panel());
+
+    QVERIFY(h.main().selectInList(lent));
+    h.trigger("N29"); // deleted: no current disk, the panel's labels stay
+    QCOMPARE(launched(), (QStringList{QString(), QStringLiteral("CD"), QString()}));
+    QCOMPARE(launched(), panel());
+}
+
 void TestMainWindowExtensions::themeSwitchRewritesThemeFile()
 {
     ProgramHarness h;
@@ -148,7 +196,7 @@ void TestMainWindowExtensions::themeSwitchRewritesThemeFile()
     QVERIFY(QDir(h.fixture.path(QStringLiteral("Sound/Theme.dat"))).mkpath(QStringLiteral(".")));
     menuOf(h, "N30")->actions().first()->trigger();
     QCOMPARE(h.prompts.shown.size(), 1);
-    QCOMPARE(h.program->extensions->theme().SoundThemeName, QStringLiteral("Classic"));
+    QCOMPARE(h.program->extensions->theme().name, QStringLiteral("Classic"));
 }
 
 void TestMainWindowExtensions::placeholders()
@@ -247,12 +295,12 @@ void TestMainWindowExtensions::shippedDescriptorsAfterOwn()
     Fixture::writeProgram(h.fixture.path(QStringLiteral("Plugins/own.sh")));
     h.start();
 
-    QMenu *n6 = menuOf(h, "N6");
+    QMenu *pluginsMenu = menuOf(h, "N6");
     // The catalogue's in the listing's name order ("O" before "e"), then the package's.
-    QCOMPARE(texts(n6), (QStringList{QStringLiteral("Своё"), QStringLiteral("Экспорт (копия)"),
+    QCOMPARE(texts(pluginsMenu), (QStringList{QStringLiteral("Своё"), QStringLiteral("Экспорт (копия)"),
                                      QStringLiteral("Свой вывод"), QStringLiteral("Ещё")}));
     QVERIFY(!texts(h.main().findChild<QMenu *>(QStringLiteral("DiskPopupMenu"))).contains(QStringLiteral("Экспорт диска")));
-    for (QAction *a : n6->actions())
+    for (QAction *a : pluginsMenu->actions())
         a->trigger();
     QCOMPARE(h.launcher.started.size(), 3);
     QCOMPARE(h.launcher.started.at(0).program, QFileInfo(h.fixture.path(QStringLiteral("Plugins/own.sh"))).canonicalFilePath());
@@ -277,10 +325,10 @@ void TestMainWindowExtensions::shippedThemesInTheMenu()
     h.fixture.writeBytes(QStringLiteral("Sound/Mine/Click.mp3"), "x");
     h.fixture.writeLines(QStringLiteral("Sound/Theme.dat"), {QStringLiteral("Mine"), QStringLiteral(".mp3")});
     h.start();
-    QMenu *n30 = menuOf(h, "N30");
-    QVERIFY(n30->menuAction()->isVisible());
-    QCOMPARE(texts(n30), (QStringList{QStringLiteral("Mine"), QStringLiteral("Classic"), QStringLiteral("Modern")}));
-    n30->actions().last()->trigger();
+    QMenu *themeMenu = menuOf(h, "N30");
+    QVERIFY(themeMenu->menuAction()->isVisible());
+    QCOMPARE(texts(themeMenu), (QStringList{QStringLiteral("Mine"), QStringLiteral("Classic"), QStringLiteral("Modern")}));
+    themeMenu->actions().last()->trigger();
     QCOMPARE(h.fixture.bytes(QStringLiteral("Sound/Theme.dat")), QByteArray("Modern\r\n.ogg\r\n"));
     QVERIFY(h.prompts.shown.isEmpty());
 }

@@ -113,7 +113,7 @@ void TestPluginDescriptor::walk()
     QFETCH(QList<PluginEntry>, entries);
     QFETCH(QStringList, autoLaunches);
     QFETCH(QString, name);
-    const PluginDescriptor d = LoadPluginDescriptor(descriptor);
+    const PluginDescriptor d = readPluginDescriptor(descriptor);
     QCOMPARE(d.entries, entries);
     QCOMPARE(d.autoLaunches, autoLaunches);
     QCOMPARE(d.name, name);
@@ -125,9 +125,9 @@ void TestPluginDescriptor::readsFileInCodePage1251()
     // Bare LF line ends are read too; the caption is code page 1251.
     fx.writeBytes(QStringLiteral("plugins/Export.kvp"),
                   "Plugin For Kelvaro\nPlugins\n\xdd\xea\xf1\xef\xee\xf0\xf2\nexport.exe\nEnd\n");
-    const PluginDescriptor d = LoadPluginDescriptor(Catalogue(fx.root()), QStringLiteral("Export.kvp"));
+    const PluginDescriptor d = readPluginDescriptor(Catalogue(fx.root()), QStringLiteral("Export.kvp"));
     QCOMPARE(d.entries, (QList<PluginEntry>{e(P::Plugins, "Экспорт", "export.exe")}));
-    QVERIFY(LoadPluginDescriptor(Catalogue(fx.root()), QStringLiteral("Missing.kvp")).entries.isEmpty());
+    QVERIFY(readPluginDescriptor(Catalogue(fx.root()), QStringLiteral("Missing.kvp")).entries.isEmpty());
 }
 
 void TestPluginDescriptor::scan_data()

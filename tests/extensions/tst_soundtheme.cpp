@@ -70,8 +70,8 @@ void TestSoundTheme::load()
     if (!bytes.isEmpty())
         fx.writeBytes(QStringLiteral("sound/theme.DAT"), bytes);
     const SoundTheme theme = soundtheme::load(Catalogue(fx.root()));
-    QCOMPARE(theme.SoundThemeName, name);
-    QCOMPARE(theme.SoundFileExt, ext);
+    QCOMPARE(theme.name, name);
+    QCOMPARE(theme.extension, ext);
 }
 
 void TestSoundTheme::listing()
@@ -129,8 +129,8 @@ void TestSoundTheme::switching()
     }
     const SoundTheme after = soundtheme::switched(Catalogue(fx.root()),
                                                   {QStringLiteral("Classic"), QStringLiteral(".wav")}, item);
-    QCOMPARE(after.SoundThemeName, item);
-    QCOMPARE(after.SoundFileExt, ext);
+    QCOMPARE(after.name, item);
+    QCOMPARE(after.extension, ext);
 }
 
 void TestSoundTheme::switchRewritesThemeFile()

@@ -127,7 +127,7 @@ private Q_SLOTS:
         OpenedSoundFiles player(k.catalogue);
         Services services{k.catalogue, k.prompts, player, k.launcher, k.clock, k.session};
         Program program(services);
-        QVERIFY(player.theme().SoundThemeName.isEmpty());
+        QVERIFY(player.theme().name.isEmpty());
         program.startupSetup.arguments = {};
         program.startupSetup.programMedia = false;
         program.startupSetup.splash.fallbackClose = 0;
