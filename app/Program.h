@@ -29,6 +29,7 @@ class DebugWindow;
 class MainWindowExtensions;
 class MainWindowStart;
 class QuitRequests;
+class StartupWork;
 
 // Takes the catalogue folder for this run. When another copy of the program has it open, says
 // so in a box and returns false: the program then ends before it writes anything.
@@ -100,6 +101,12 @@ private:
     void wireAppearance();
     void wireStartup();
     bool runStartup();
+    // The start-up work's steps, in their order: up to the run-out, and after it.
+    void runStartupSteps(StartupWork &work);
+    void finishStartupSteps(StartupWork &work);
+    void readStartupOptions();
+    void showAllWindows();
+    bool quitRequestPending() const;
     void quitRequested();
 
     bool m_terminating = false;

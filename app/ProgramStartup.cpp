@@ -6,6 +6,7 @@
 #include "appearance/FadeIn.h"
 #include "appearance/SkinsWindow.h"
 #include "appearance/TransparencyWindow.h"
+#include "base/Catalogue.h"
 #include "base/Heap.h"
 #include "commands/AddOthersDiskDialog.h"
 #include "commands/AddOwnDiskDialog.h"
@@ -20,8 +21,8 @@
 #include "startup/MediaFiles.h"
 #include "startup/QuitRequests.h"
 #include "startup/SplashWindow.h"
-#include "startup/StartupSteps.h"
 #include "startup/StartupWork.h"
+#include "startup/Switches.h"
 #include "views/DebtorsWindow.h"
 #include "views/HistoryWindow.h"
 #include "views/InformationWindow.h"
@@ -34,6 +35,9 @@
 #include <QTableView>
 
 namespace {
+
+// The main window's caption until the start-up work is over or its caption timer has run.
+const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
 
 // The scans let the splash paint between their entries.
 void pumpEvents()
@@ -56,8 +60,8 @@ void showSplashModally(SplashWindow *splash)
 void Program::wireStartup()
 {
     startupSetup.arguments = QCoreApplication::arguments().mid(1);
-    mainStart = new MainWindowStart(mainWindow, m_services, settings, options);
-    mainWindow->setSettingsLoader([this] { mainStart->LoadSettings(); });
+    mainStart = new MainWindowStart(mainWindow->parts(), m_services, settings, options);
+    mainWindow->setSettingsLoader([this] { mainStart->loadSettings(); });
     mainWindow->setStartupWork([this] { return runStartup(); });
     mainWindow->setCloseHandling([this] { return ending() || mainStart->closeHandling(); });
 
@@ -94,9 +98,14 @@ void Program::quitRequested()
         QCoreApplication::exit(0);
         return;
     }
-    // Afterwards like the close button: the exit sound and SvClose. Its exit() ends the loop
+    // Afterwards like the close button: the exit sound and the save. Its exit() ends the loop
     // of any box that is up.
     mainWindow->close();
+}
+
+bool Program::quitRequestPending() const
+{
+    return m_quitRequests && m_quitRequests->requested();
 }
 
 bool Program::runStartup()
@@ -105,61 +114,11 @@ bool Program::runStartup()
         return true;
     auto *player = dynamic_cast<EventSoundPlayer *>(&m_services.sounds);
 
-    StartupHooks h;
-    h.quitRequested = [this] { return m_quitRequests && m_quitRequests->requested(); };
-    h.showSkinsRefresh = [this] { skinsWindow->setDebugSkins(true); };
-    h.removeLogo = [this] { mainStart->removeLogo(); };
-    h.hideMenuEntry = [this](const QString &entry) { mainStart->hideMenuEntry(entry); };
-    h.terminate = [this] { m_terminating = true; };
-    h.setNoConfirm = [this] { m_services.session.setNoConfirm(true); };
-    h.showWindows = [this] {
-        for (QWidget *w : std::initializer_list<QWidget *>{addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog, transparencyWindow,
-                                                           searchWindow, informationWindow, skinsWindow})
-            w->show();
-    };
-    h.replaceBaseList = [this](const QStringList &names) { m_services.session.replaceBaseList(names); };
-    h.soundThemes = [this] { extensions->loadSoundThemes(pumpEvents); };
-    // The skin scan hides "Скины" itself when it lists nothing.
-    h.loadSkins = [this] {
-        startupSkinScan(false);
-        return true;
-    };
-    h.advanceProgress = [this] {
-        if (splashWindow)
-            splashWindow->progressBar()->stepBy(1);
-    };
-    h.mainCaption = [this] { return mainWindow->windowTitle(); };
-    h.svClose = [this] { mainStart->SvClose(); };
-    // The tables draw their header rows themselves, from creation on.
-    h.readOptions = [this] {
-        // Options.dat of the folder the run started in. Its RootDir was followed before the
-        // first refresh (openCatalogueFolder); the catalogue does not move in mid-start.
-        const QString from =
-            startupSetup.optionsFolder.isEmpty() ? m_services.catalogue.root() : startupSetup.optionsFolder;
-        Catalogue startFolder(from, m_services.catalogue.dates());
-        options.load(startFolder, [](const QString &) { return false; });
-        mainStart->applyOptions([this](int limit) { mainWindow->setMaxHintStrings(limit); });
-        if (options.noBlend()) {
-            for (QWidget *w : std::initializer_list<QWidget *>{mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
-                                                               transparencyWindow, searchWindow, informationWindow, skinsWindow, aboutWindow, editWindow})
-                if (FadeIn *fade = FadeIn::of(w))
-                    fade->setBlending(false);
-            transparencyWindow->applyTransparencySwitch();
-        }
-    };
-    h.scanPlugins = [this] {
-        PluginFlags flags;
-        flags.useNewPlugins = options.descriptorPlugins();
-        flags.useOldPlugins = options.folderPlugins();
-        extensions->loadPlugins(flags, pumpEvents);
-    };
-    h.closeSplash = [this] {
-        if (splashWindow)
-            splashWindow->requestClose();
-    };
-
-    StartupWork work(m_services.catalogue, startupSetup.arguments, std::move(h));
+    StartupWork work;
     work.setRunOutInterval(startupSetup.runOutMs);
+    work.setQuitRequests(m_quitRequests);
+    QObject::connect(&work, &StartupWork::due, mainWindow, [this, &work] { runStartupSteps(work); });
+    QObject::connect(&work, &StartupWork::runOutDone, mainWindow, [this, &work] { finishStartupSteps(work); });
     splashWindow->setTimings(startupSetup.splash);
     splashWindow->setWork(&work);
     splashWindow->setThemeLoader([player] {
@@ -171,7 +130,7 @@ bool Program::runStartup()
     if (startupSetup.programMedia)
         splashWindow->setOtherVideoFiles({startup::programMediaFile(QStringLiteral("Kelvaro3d.avi"))});
     // A quit request before the splash is shown ends it at once too.
-    if (m_quitRequests && m_quitRequests->requested())
+    if (quitRequestPending())
         m_terminating = true;
     else
         showSplashModally(splashWindow);
@@ -179,10 +138,95 @@ bool Program::runStartup()
     splashWindow = nullptr;
     heap::giveBackFreeMemory();
 
-    if (m_quitRequests && m_quitRequests->requested())
+    if (quitRequestPending())
         return false; // the rest of the first refresh is not needed for an ending program
     if (startupSetup.programMedia)
         mainStart->startLogo();
     mainStart->startFadeIn();
     return true;
+}
+
+void Program::runStartupSteps(StartupWork &work)
+{
+    // A quit asked for while the intro played: nothing more is started.
+    if (quitRequestPending()) {
+        work.finish();
+        return;
+    }
+
+    // The switches, in the order of the command line.
+    bool skipSkins = false;
+    using switches::Switch;
+    for (const Switch s : switches::parse(startupSetup.arguments)) {
+        switch (s) {
+        case Switch::NoSkins: skipSkins = true; break;
+        case Switch::NoPlugins: work.setSkipPlugins(true); break;
+        case Switch::DebugSkins: skinsWindow->setDebugSkins(true); break;
+        case Switch::NoLogo: mainStart->removeLogo(); break;
+        case Switch::HideExit: mainStart->hideMenuEntry(QStringLiteral("N10")); break;
+        case Switch::HideOptions: mainStart->hideMenuEntry(QStringLiteral("N20")); break;
+        case Switch::HideAbout: mainStart->hideMenuEntry(QStringLiteral("N28")); break;
+        case Switch::Terminate: m_terminating = true; break;
+        case Switch::NoConfirm: m_services.session.setNoConfirm(true); break;
+        case Switch::MultiWindows: showAllWindows(); break;
+        case Switch::RecoverBase:
+            m_services.session.replaceBaseList(switches::recoverBaseList(m_services.catalogue.path(kDisksFolder)));
+            break;
+        case Switch::NoWarn: work.setNoWarn(true); break;
+        }
+    }
+
+    extensions->loadSoundThemes(pumpEvents);
+    // "-noskins" hides "Скины"; the skin scan hides it itself when it lists nothing.
+    if (skipSkins)
+        mainStart->hideSkinsEntry();
+    else
+        startupSkinScan(false);
+
+    // Forty small steps of the bar; finishStartupSteps follows them.
+    work.startRunOut();
+}
+
+void Program::finishStartupSteps(StartupWork &work)
+{
+    // More than ten seconds since the main window was made: its caption timer has run, and
+    // the base list and settings are saved now, before the options are read.
+    if (mainWindow->windowTitle() != kStartingCaption)
+        mainStart->saveListAndSettings();
+    readStartupOptions();
+    if (!work.skipPlugins()) {
+        PluginFlags flags;
+        flags.useNewPlugins = options.descriptorPlugins();
+        flags.useOldPlugins = options.folderPlugins();
+        extensions->loadPlugins(flags, pumpEvents);
+    }
+    if (splashWindow)
+        splashWindow->requestClose();
+    work.finish();
+}
+
+void Program::readStartupOptions()
+{
+    // Options.dat of the folder the run started in. Its RootDir was followed before the first
+    // refresh (openCatalogueFolder); the catalogue does not move in mid-start.
+    const QString from = startupSetup.optionsFolder.isEmpty() ? m_services.catalogue.root() : startupSetup.optionsFolder;
+    Catalogue startFolder(from, m_services.catalogue.dates());
+    options.load(startFolder, [](const QString &) { return false; });
+    mainStart->applyOptions();
+    mainWindow->setMaxHintStrings(options.maxHintStrings());
+    if (options.noBlend()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
+                                                           transparencyWindow, searchWindow, informationWindow, skinsWindow, aboutWindow, editWindow})
+            if (FadeIn *fade = FadeIn::of(w))
+                fade->setBlending(false);
+        transparencyWindow->applyTransparencySwitch();
+    }
+}
+
+// "-multiwindows": every window but the main window, the splash, About, editing and debug.
+void Program::showAllWindows()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog, transparencyWindow,
+                                                       searchWindow, informationWindow, skinsWindow})
+        w->show();
 }

@@ -93,31 +93,27 @@ void waitForSound(const Sounds &sounds, int marginMs, int pollMs)
 
 } // namespace mainstart
 
-MainWindowStart::MainWindowStart(QMainWindow *mainWindow, Services &services, Settings &settings, Options &options)
-    : QObject(mainWindow), m_mainWindow(mainWindow), m_services(services), m_settings(settings), m_options(options)
+MainWindowStart::MainWindowStart(const MainWindowParts &parts, Services &services, Settings &settings, Options &options)
+    : QObject(parts.window), m_parts(parts), m_services(services), m_settings(settings), m_options(options)
 {
-    N4 = action("N4");
-    N12 = action("N12");
-    N19 = action("N19");
-    N26 = action("N26");
     // The check items toggle their mark before their handlers run.
-    if (N4)
-        connect(N4, &QAction::triggered, this, &MainWindowStart::N4Click);
-    if (N12)
-        connect(N12, &QAction::triggered, this, &MainWindowStart::N12Click);
-    if (N19)
-        connect(N19, &QAction::triggered, this, &MainWindowStart::N19Click);
-    if (N26)
-        connect(N26, &QAction::triggered, this, &MainWindowStart::N26Click);
+    const std::pair<QAction *, void (MainWindowStart::*)()> switches[] = {
+        {m_parts.soundSwitch, &MainWindowStart::onSoundSwitchToggled},
+        {m_parts.transparencySwitch, &MainWindowStart::onTransparencySwitchToggled},
+        {m_parts.debtorCheckSwitch, &MainWindowStart::onDebtorCheckSwitchToggled},
+        {m_parts.menuIconsSwitch, &MainWindowStart::onMenuIconsSwitchToggled},
+    };
+    for (const auto &[item, handler] : switches)
+        if (item)
+            connect(item, &QAction::triggered, this, handler);
     connect(&m_settings, &Settings::changed, this, &MainWindowStart::showSwitches);
     showSwitches();
 
-    Timer1 = mainWindow->findChild<QTimer *>(QStringLiteral("Timer1"));
-    if (Timer1)
-        connect(Timer1, &QTimer::timeout, this, &MainWindowStart::Timer1Timer);
+    if (m_parts.fadeTimer)
+        connect(m_parts.fadeTimer, &QTimer::timeout, this, &MainWindowStart::onFadeTick);
 
     setMenuPictures();
-    m_logo = mainWindow->findChild<QLabel *>(QStringLiteral("Animate1"));
+    m_logo = m_parts.logo;
 
     // Nearly transparent until the fade-in after the splash.
     m_alpha = 1;
@@ -132,28 +128,29 @@ void MainWindowStart::setBlending(bool on)
 
 void MainWindowStart::showAlpha()
 {
-    m_mainWindow->setWindowOpacity(m_blending ? m_alpha / 255.0 : 1.0);
+    if (m_parts.window)
+        m_parts.window->setWindowOpacity(m_blending ? m_alpha / 255.0 : 1.0);
 }
 
-QAction *MainWindowStart::action(const char *name) const
+QAction *MainWindowStart::entryNamed(const QString &objectName) const
 {
-    return m_mainWindow->findChild<QAction *>(QString::fromLatin1(name));
+    return m_parts.entryNamed ? m_parts.entryNamed(objectName) : nullptr;
 }
 
 void MainWindowStart::showSwitches()
 {
     const std::pair<QAction *, bool> items[] = {
-        {N4, m_settings.sound()},
-        {N12, m_settings.transparency()},
-        {N19, m_settings.overdueCheck()},
-        {N26, m_settings.menuIcons()},
+        {m_parts.soundSwitch, m_settings.sound()},
+        {m_parts.transparencySwitch, m_settings.transparency()},
+        {m_parts.debtorCheckSwitch, m_settings.overdueCheck()},
+        {m_parts.menuIconsSwitch, m_settings.menuIcons()},
     };
     for (const auto &[item, on] : items)
         if (item && item->isChecked() != on)
             item->setChecked(on);
 }
 
-void MainWindowStart::LoadSettings()
+void MainWindowStart::loadSettings()
 {
     const Status status = m_settings.load(m_services.catalogue);
     if (!status.isOk())
@@ -196,44 +193,44 @@ void MainWindowStart::setMenuPictures()
 {
     useInstalledIconTheme();
     // A menu bar shows an entry's picture instead of its caption: those keep their words.
-    const QList<QAction *> onMenuBar = m_mainWindow->menuBar()->actions();
+    const QList<QAction *> onMenuBar = m_parts.menuBar ? m_parts.menuBar->actions() : QList<QAction *>();
     for (const mainstart::MenuPicture &p : mainstart::menuPictures())
-        if (QAction *a = action(p.entry); a && !onMenuBar.contains(a))
+        if (QAction *a = entryNamed(p.entry); a && !onMenuBar.contains(a))
             a->setIcon(QIcon::fromTheme(QString::fromLatin1(p.icon)));
 }
 
 void MainWindowStart::removeMenuPictures()
 {
     for (const mainstart::MenuPicture &p : mainstart::menuPictures())
-        if (QAction *a = action(p.entry))
+        if (QAction *a = entryNamed(p.entry))
             a->setIcon(QIcon());
     m_picturesRemoved = true;
 }
 
-void MainWindowStart::N4Click()
+void MainWindowStart::onSoundSwitchToggled()
 {
-    m_settings.setSound(N4->isChecked());
+    m_settings.setSound(m_parts.soundSwitch->isChecked());
     m_services.playEventSound(EventSound::Click);
 }
 
-void MainWindowStart::N12Click()
+void MainWindowStart::onTransparencySwitchToggled()
 {
-    m_settings.setTransparency(N12->isChecked());
+    m_settings.setTransparency(m_parts.transparencySwitch->isChecked());
     m_services.playEventSound(EventSound::Click);
 }
 
-void MainWindowStart::N19Click()
+void MainWindowStart::onDebtorCheckSwitchToggled()
 {
-    m_settings.setOverdueCheck(N19->isChecked());
+    m_settings.setOverdueCheck(m_parts.debtorCheckSwitch->isChecked());
     m_services.playEventSound(EventSound::Click);
 }
 
-void MainWindowStart::N26Click()
+void MainWindowStart::onMenuIconsSwitchToggled()
 {
-    m_settings.setMenuIcons(N26->isChecked());
+    m_settings.setMenuIcons(m_parts.menuIconsSwitch->isChecked());
     m_services.playEventSound(EventSound::Click);
-    if (N26->isChecked()) {
-        if (m_mainWindow->windowTitle() != kStartingCaption)
+    if (m_parts.menuIconsSwitch->isChecked()) {
+        if (m_parts.window->windowTitle() != kStartingCaption)
             m_services.prompts.message(PromptIcon::Information, QString(),
                                        QStringLiteral("Значки появятся после перезапуска программы !!!"));
     } else {
@@ -243,31 +240,37 @@ void MainWindowStart::N26Click()
 
 void MainWindowStart::startFadeIn()
 {
-    if (Timer1)
-        Timer1->start();
+    if (m_parts.fadeTimer)
+        m_parts.fadeTimer->start();
 }
 
-void MainWindowStart::Timer1Timer()
+void MainWindowStart::onFadeTick()
 {
     if (!m_settings.effects()) {
-        if (Timer1)
-            Timer1->stop();
+        if (m_parts.fadeTimer)
+            m_parts.fadeTimer->stop();
         m_alpha = 255;
         showAlpha();
         return;
     }
     const mainstart::FadeTick tick = mainstart::fadeStep(m_alpha, m_settings.speed());
     m_alpha = tick.alpha;
-    m_mainWindow->setWindowTitle(kFadeCaption);
-    if (tick.done && Timer1)
-        Timer1->stop();
+    m_parts.window->setWindowTitle(kFadeCaption);
+    if (tick.done && m_parts.fadeTimer)
+        m_parts.fadeTimer->stop();
     showAlpha();
 }
 
-void MainWindowStart::hideMenuEntry(const QString &entry)
+void MainWindowStart::hideMenuEntry(const QString &objectName)
 {
-    if (QAction *a = m_mainWindow->findChild<QAction *>(entry))
+    if (QAction *a = entryNamed(objectName))
         a->setVisible(false);
+}
+
+void MainWindowStart::hideSkinsEntry()
+{
+    if (m_parts.skinsEntry)
+        m_parts.skinsEntry->setVisible(false);
 }
 
 void MainWindowStart::removeLogo()
@@ -286,10 +289,10 @@ void MainWindowStart::startLogo()
         new LogoClip(m_logo, clip);
 }
 
-void MainWindowStart::applyOptions(const std::function<void(int)> &setMaxHintStrings)
+void MainWindowStart::applyOptions()
 {
     for (const auto &[entry, state] : m_options.values().menus) {
-        QAction *a = m_mainWindow->findChild<QAction *>(entry);
+        QAction *a = entryNamed(entry);
         if (!a)
             continue;
         if (state.hidden)
@@ -302,22 +305,20 @@ void MainWindowStart::applyOptions(const std::function<void(int)> &setMaxHintStr
     if (m_options.noBlend()) {
         // Opaque from here on, before the window is first drawn after the splash.
         setBlending(false);
-        if (QAction *n18 = action("N18"))
-            n18->setEnabled(false);
+        if (QAction *transparencyEntry = entryNamed("N18"))
+            transparencyEntry->setEnabled(false);
         m_settings.setEffects(false);
     }
-    if (setMaxHintStrings)
-        setMaxHintStrings(m_options.maxHintStrings());
 }
 
 bool MainWindowStart::closeHandling()
 {
     m_services.playEventSound(EventSound::Exit);
     mainstart::waitForSound(m_services.sounds, m_exitMargin);
-    return SvClose();
+    return saveListAndSettings();
 }
 
-bool MainWindowStart::SvClose()
+bool MainWindowStart::saveListAndSettings()
 {
     if (!m_services.reportWrite(m_services.session.saveBaseList()))
         return false;

@@ -1,21 +1,19 @@
 // The main window's start and end: the settings at every refresh, the four check items of
 // "Опции", the menu pictures, the fade-in with its caption, the logo, the options' menu
-// settings and the exit. Attached to the main window and finding its parts by name.
+// settings and the exit. Attached to the main window, working on the parts it hands out.
 #pragma once
 
-#include <QObject>
+#include "widgets/MainWindowParts.h"
+
 #include <QLabel>
+#include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 struct Services;
 class Options;
 class QAction;
 class QLabel;
-class QMainWindow;
-class QTimer;
 class Settings;
 class Sounds;
 
@@ -46,56 +44,59 @@ void waitForSound(const Sounds &sounds, int marginMs, int pollMs = 10);
 class MainWindowStart : public QObject {
     Q_OBJECT
 public:
-    MainWindowStart(QMainWindow *mainWindow, Services &services, Settings &settings, Options &options);
+    MainWindowStart(const MainWindowParts &parts, Services &services, Settings &settings, Options &options);
 
-    // Steps 8-9 of every refresh (LoadSettings): KV.cfg read into the settings, the check
-    // items showing them, the menu pictures removed when the menu-icons switch is off.
-    void LoadSettings();
+    // At every refresh: KV.cfg read into the settings, the check items showing them, the menu
+    // pictures removed when the menu-icons switch is off.
+    void loadSettings();
 
-    // Starts the fade-in on the main window's Timer1, from the alpha the window has.
+    // Starts the fade-in on the main window's fade timer, from the alpha the window has.
     void startFadeIn();
     // The animated logo from the clip that came with the program.
     void startLogo();
     int alpha() const { return m_alpha; }
-    void Timer1Timer();
+    // One step of the fade-in; the fade timer calls it.
+    void onFadeTick();
     // With blending off the window is drawn opaque whatever its alpha (the options' mode
     // without transparency); on from the start.
     void setBlending(bool on);
 
-    // The switches' and options' changes to the main window.
-    void hideMenuEntry(const QString &entry);
+    // The switches' and options' changes to the main window. A menu entry named as the form
+    // names it (the switches' entries, Options.dat's).
+    void hideMenuEntry(const QString &objectName);
+    void hideSkinsEntry();
     void removeLogo();
-    // The menu settings, the logo and the tooltip limit of Options.dat.
-    void applyOptions(const std::function<void(int)> &setMaxHintStrings);
+    // The menu settings and the logo of Options.dat (its tooltip limit is the main list's).
+    void applyOptions();
 
-    // The exit: the Exit sound to its end (at most its length plus the margin), then SvClose.
-    // False when the base list could not be saved: the window then stays open.
+    // The exit: the Exit sound to its end (at most its length plus the margin), then the base
+    // list and the settings are saved. False when the base list could not be saved: the
+    // window then stays open.
     bool closeHandling();
     // Base.lst, then KV.cfg; a failed write is reported naming the file. False when Base.lst
     // failed (KV.cfg is then not written).
-    bool SvClose();
+    bool saveListAndSettings();
     void setExitWaitMargin(int ms) { m_exitMargin = ms; }
 
     void removeMenuPictures();
     QLabel *logo() const { return m_logo; }
 
 private:
-    QAction *action(const char *name) const;
+    QAction *entryNamed(const QString &objectName) const;
+    QAction *entryNamed(const char *objectName) const { return entryNamed(QString::fromLatin1(objectName)); }
     void showAlpha();
     void setMenuPictures();
     void showSwitches();
-    void N4Click();
-    void N12Click();
-    void N19Click();
-    void N26Click();
+    void onSoundSwitchToggled();
+    void onTransparencySwitchToggled();
+    void onDebtorCheckSwitchToggled();
+    void onMenuIconsSwitchToggled();
 
-    QMainWindow *m_mainWindow;
+    MainWindowParts m_parts;
     Services &m_services;
     Settings &m_settings;
     Options &m_options;
-    QAction *N4 = nullptr, *N12 = nullptr, *N19 = nullptr, *N26 = nullptr;
-    QTimer *Timer1 = nullptr;
-    QPointer<QLabel> m_logo;
+    QPointer<QLabel> m_logo; // the logo goes with "-nologo" or the options' NoLogo
     int m_alpha = 1;
     bool m_blending = true;
     int m_exitMargin = 1000;

@@ -1,7 +1,7 @@
 #include "startup/SplashWindow.h"
 
 #include "startup/GradientProgressBar.h"
-#include "startup/StartupSteps.h"
+#include "startup/StartupWork.h"
 #include "startup/VersionWarning.h"
 #include "stringlib/ShortString.h"
 #include "ui_SplashWindow.h"
@@ -11,15 +11,16 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
-#include <QShowEvent>
-#include <QTimer>
-#include <QUrl>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QShowEvent>
+#include <QTimer>
+#include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <climits>
 
 namespace {
 
@@ -51,11 +52,11 @@ SplashWindow::SplashWindow(Services &services, QWidget *parent)
     setModal(true);
     setFixedSize(256, 198);
     m_bar = ui->ProgressBar;
-    Image1 = ui->Image1;
-    Image1->hide();
+    m_picture = ui->Image1;
+    m_picture->hide();
 
-    MediaPlayer1 = new QMediaPlayer(this);
-    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_player = new QMediaPlayer(this);
+    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
     // The frames are drawn as plain pictures, as the main window's logo clip draws its own:
     // no video surface, so no graphics context (which a machine without a graphics processor
     // renders in software, or shows black), and nothing of it outlives the splash.
@@ -65,7 +66,7 @@ SplashWindow::SplashWindow(Services &services, QWidget *parent)
     m_video->setAccessibleName(QStringLiteral("Заставка"));
     m_video->setAlignment(Qt::AlignCenter);
     m_frames = new QVideoSink(this);
-    MediaPlayer1->setVideoSink(m_frames);
+    m_player->setVideoSink(m_frames);
     connect(m_frames, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
         if (!frame.isValid())
             return;
@@ -77,19 +78,19 @@ SplashWindow::SplashWindow(Services &services, QWidget *parent)
             image.scaled(m_video->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     });
 
-    Timer1 = makeTimer(this, QStringLiteral("Timer1"), m_timings.progressTick, false);
-    Timer2 = makeTimer(this, QStringLiteral("Timer2"), m_timings.fallbackClose, true);
+    m_progressTimer = makeTimer(this, QStringLiteral("Timer1"), m_timings.progressTick, false);
+    m_fallbackTimer = makeTimer(this, QStringLiteral("Timer2"), m_timings.fallbackClose, true);
     m_endGuard = makeTimer(this, QStringLiteral("EndGuard"), m_timings.endGrace, true);
     m_openGuard = makeTimer(this, QStringLiteral("OpenGuard"), m_timings.openTimeout, true);
-    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &SplashWindow::Timer2Timer);
-    connect(m_endGuard, &QTimer::timeout, this, &SplashWindow::MediaPlayer1Notify);
-    connect(m_openGuard, &QTimer::timeout, this, &SplashWindow::enterFallback);
+    connect(m_progressTimer, &QTimer::timeout, this, &SplashWindow::onProgressTick);
+    connect(m_fallbackTimer, &QTimer::timeout, this, [this] { advance(splash::Event::FallbackTimeUp); });
+    connect(m_endGuard, &QTimer::timeout, this, [this] { advance(splash::Event::PlaybackEnded); });
+    connect(m_openGuard, &QTimer::timeout, this, [this] { advance(splash::Event::OpenFailed); });
 
-    connect(MediaPlayer1, &QMediaPlayer::mediaStatusChanged, this, &SplashWindow::mediaStatusChanged);
-    connect(MediaPlayer1, &QMediaPlayer::errorOccurred, this, &SplashWindow::playerError);
-    connect(MediaPlayer1, &QMediaPlayer::durationChanged, this, [this](qint64 length) {
-        if (length > 0 && !m_notified && !m_fallback)
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &SplashWindow::onMediaStatusChanged);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &SplashWindow::onPlayerError);
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 length) {
+        if (length > 0 && (m_stage == splash::Stage::Opening || m_stage == splash::Stage::Intro))
             m_endGuard->start(int(std::min<qint64>(length + m_timings.endGrace, INT_MAX)));
     });
 }
@@ -99,20 +100,24 @@ SplashWindow::~SplashWindow() = default;
 void SplashWindow::setTimings(const SplashTimings &timings)
 {
     m_timings = timings;
-    Timer1->setInterval(timings.progressTick);
-    Timer2->setInterval(timings.fallbackClose);
+    m_progressTimer->setInterval(timings.progressTick);
+    m_fallbackTimer->setInterval(timings.fallbackClose);
     m_endGuard->setInterval(timings.endGrace);
     m_openGuard->setInterval(timings.openTimeout);
+}
+
+bool SplashWindow::fallbackMode() const
+{
+    return !m_picture->isHidden();
 }
 
 void SplashWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown)
+    if (event->spontaneous() || m_stage != splash::Stage::Hidden)
         return;
-    m_shown = true;
     windowkit::centreOnScreen(this);
-    FormShow();
+    runShowHandling();
 }
 
 void SplashWindow::setWork(StartupWork *work)
@@ -120,210 +125,195 @@ void SplashWindow::setWork(StartupWork *work)
     m_work = work;
     if (!m_work)
         return;
-    connect(m_work, &StartupWork::finished, this, [this] {
-        // Left at a quit request: the modal display ends at once.
-        if (!m_closed && ending())
-            endNow();
-        else if (m_closeWhenWorkDone)
-            closeWithHandling();
-    });
+    connect(m_work, &StartupWork::runOutStep, m_bar, [this] { m_bar->stepBy(1); });
+    connect(m_work, &StartupWork::finished, this, [this] { advance(splash::Event::WorkFinished); });
 }
 
-void SplashWindow::FormShow()
+void SplashWindow::runShowHandling()
 {
-    m_inShow = true;
-    // 1-2: open the intro and start it; a file that is not there or cannot be started
-    // leaves the splash in fallback mode.
+    m_inShowHandling = true;
+    // The intro, when it is there and can be started; else the fallback picture.
     QString path = m_services.catalogue.path(kIntroFile);
     for (const QString &other : std::as_const(m_otherVideoFiles))
         if (!QFileInfo(path).isFile() && !other.isEmpty())
             path = other;
     const QFileInfo file(path);
     if (file.isFile() && file.isReadable()) {
-        MediaPlayer1->setSource(QUrl::fromLocalFile(path));
+        advance(splash::Event::IntroSet);
+        m_player->setSource(QUrl::fromLocalFile(path));
         QCoreApplication::processEvents();
-        if (MediaPlayer1->error() == QMediaPlayer::NoError && !m_fallback) {
-            MediaPlayer1->play();
-            Timer1->start();
-            if (!m_loaded)
+        const bool stillOpening = m_stage == splash::Stage::Opening || m_stage == splash::Stage::Intro;
+        if (m_player->error() == QMediaPlayer::NoError && stillOpening) {
+            m_player->play();
+            m_progressTimer->start();
+            if (m_stage == splash::Stage::Opening)
                 m_openGuard->start();
         } else {
-            m_fallback = true;
+            advance(splash::Event::NoIntro);
         }
     } else {
-        m_fallback = true;
+        advance(splash::Event::NoIntro);
     }
 
-    // 3: the fallback picture.
-    if (m_fallback) {
-        m_video->hide();
-        Image1->show();
-        Image1->raise();
-    }
+    if (m_stage == splash::Stage::Fallback)
+        showPicture();
     QCoreApplication::processEvents();
 
-    // 5-6: the sound theme, then "Run".
     if (m_loadTheme)
         m_loadTheme();
     m_services.playEventSound(EventSound::Run);
     QCoreApplication::processEvents();
 
-    // 8: without a video the work runs at once; the picture stays until Timer2.
-    m_inShow = false;
-    if (m_fallback && !m_notified) {
-        m_video->hide();
-        Image1->show();
-        Image1->raise();
-        m_notified = true;
-        if (m_work)
-            m_work->run();
-        Timer2->start();
+    // Without a video the work runs at once; the picture stays until the fallback time is over.
+    m_inShowHandling = false;
+    if (m_stage == splash::Stage::Fallback)
+        startFallbackWork();
+}
+
+void SplashWindow::advance(splash::Event event)
+{
+    const splash::Facts facts{ending(), m_work && m_work->started() && !m_work->finishedWork()};
+    const splash::Stage to = splash::next(m_stage, event, facts);
+    if (to == m_stage)
+        return;
+    m_stage = to;
+    enter(to);
+}
+
+void SplashWindow::enter(splash::Stage stage)
+{
+    switch (stage) {
+    case splash::Stage::Hidden:
+    case splash::Stage::Opening:
+    case splash::Stage::CloseAfterWork:
+        break;
+    case splash::Stage::Intro:
+        m_openGuard->stop();
+        break;
+    case splash::Stage::Fallback:
+        m_progressTimer->stop();
+        m_endGuard->stop();
+        m_openGuard->stop();
+        m_player->stop();
+        // Inside the show handling the work waits for its end.
+        if (!m_inShowHandling)
+            startFallbackWork();
+        break;
+    case splash::Stage::Work:
+        endPlayback();
+        break;
+    case splash::Stage::Closing:
+        // The version check, then the choosers, even when the program comes to its end
+        // while the check's box is up.
+        warnOfOldLibrary();
+        if (m_loadChoosers)
+            m_loadChoosers();
+        advance(splash::Event::CloseHandled);
+        break;
+    case splash::Stage::Closed:
+        stopTimersAndPlayer();
+        done(QDialog::Accepted);
+        break;
+    case splash::Stage::Ended:
+        stopTimersAndPlayer();
+        done(QDialog::Rejected);
+        break;
     }
 }
 
-void SplashWindow::enterFallback()
+void SplashWindow::showPicture()
 {
-    if (m_notified || m_fallback)
-        return;
-    m_fallback = true;
-    Timer1->stop();
-    m_endGuard->stop();
-    m_openGuard->stop();
-    MediaPlayer1->stop();
-    if (m_inShow)
-        return; // the show handling goes on in fallback mode
-    m_notified = true;
     m_video->hide();
-    Image1->show();
-    Image1->raise();
-    if (m_work)
-        m_work->run();
-    Timer2->start();
+    m_picture->show();
+    m_picture->raise();
 }
 
-void SplashWindow::mediaStatusChanged(QMediaPlayer::MediaStatus status)
+void SplashWindow::startFallbackWork()
+{
+    showPicture();
+    if (m_work)
+        m_work->run();
+    m_fallbackTimer->start();
+}
+
+void SplashWindow::endPlayback()
+{
+    m_endGuard->stop();
+    m_openGuard->stop();
+    // The bar stands at the video's end, where the run-out goes on from.
+    m_progressTimer->stop();
+    const qint64 length = m_player->duration();
+    if (length > 0) {
+        m_bar->setMaximum(length + 30);
+        m_bar->setPosition(length);
+    }
+    Q_EMIT playbackEnded();
+    if (m_work)
+        m_work->run();
+    else
+        requestClose();
+}
+
+void SplashWindow::stopTimersAndPlayer()
+{
+    m_progressTimer->stop();
+    m_fallbackTimer->stop();
+    m_endGuard->stop();
+    m_openGuard->stop();
+    m_player->stop();
+}
+
+void SplashWindow::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
 {
     switch (status) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::BufferedMedia:
-        m_loaded = true;
-        m_openGuard->stop();
+        advance(splash::Event::Loaded);
         break;
     case QMediaPlayer::InvalidMedia:
-        if (m_loaded)
-            MediaPlayer1Notify();
-        else
-            enterFallback();
+        // Before the video has loaded it failed to open; after, its playback is over.
+        advance(m_stage == splash::Stage::Intro ? splash::Event::PlaybackEnded : splash::Event::OpenFailed);
         break;
     case QMediaPlayer::EndOfMedia:
-        MediaPlayer1Notify();
+        advance(splash::Event::PlaybackEnded);
         break;
     default:
         break;
     }
 }
 
-void SplashWindow::playerError()
+void SplashWindow::onPlayerError()
 {
-    Timer1->stop();
-    // Before the video has loaded an error is a failed opening; after, it ends playback.
-    if (!m_loaded)
-        enterFallback();
-    else
-        MediaPlayer1Notify();
+    m_progressTimer->stop();
+    advance(m_stage == splash::Stage::Intro ? splash::Event::PlaybackEnded : splash::Event::OpenFailed);
 }
 
-void SplashWindow::MediaPlayer1Notify()
+void SplashWindow::onProgressTick()
 {
-    if (m_notified || m_fallback)
-        return;
-    m_notified = true;
-    m_endGuard->stop();
-    m_openGuard->stop();
-    // The bar stands at the video's end, where the run-out goes on from.
-    Timer1->stop();
-    const qint64 length = MediaPlayer1->duration();
-    if (length > 0) {
-        m_bar->setMaximum(length + 30);
-        m_bar->setPosition(length);
-    }
-    Q_EMIT playbackEnded();
-    if (m_work) {
-        m_work->run();
-    } else {
-        requestClose();
-    }
-}
-
-void SplashWindow::Timer1Timer()
-{
-    if (MediaPlayer1->error() != QMediaPlayer::NoError) {
-        Timer1->stop();
+    if (m_player->error() != QMediaPlayer::NoError) {
+        m_progressTimer->stop();
         return;
     }
-    const qint64 length = MediaPlayer1->duration();
-    const qint64 position = MediaPlayer1->position();
+    const qint64 length = m_player->duration();
+    const qint64 position = m_player->position();
     m_bar->setMaximum(length + 30);
     m_bar->setPosition(position);
     if (position == length)
-        Timer1->stop();
-}
-
-void SplashWindow::Timer2Timer()
-{
-    // The work of a slow start may still run: the splash closes when it is done.
-    if (m_work && m_work->started() && !m_work->finishedWork()) {
-        m_closeWhenWorkDone = true;
-        return;
-    }
-    closeWithHandling();
+        m_progressTimer->stop();
 }
 
 void SplashWindow::requestClose()
 {
-    if (m_closed)
-        return;
-    if (ending()) {
-        endNow();
-        return;
-    }
-    if (m_fallback)
-        return;
-    closeWithHandling();
-}
-
-void SplashWindow::closeWithHandling()
-{
-    if (m_closed)
-        return;
-    if (ending()) {
-        endNow();
-        return;
-    }
-    FormCloseQuery();
-    FormClose();
-    m_closed = true;
-    Timer1->stop();
-    Timer2->stop();
-    MediaPlayer1->stop();
-    done(QDialog::Accepted);
+    advance(splash::Event::CloseRequested);
 }
 
 void SplashWindow::endNow()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
-    Timer1->stop();
-    Timer2->stop();
-    m_endGuard->stop();
-    m_openGuard->stop();
-    MediaPlayer1->stop();
-    done(QDialog::Rejected);
+    advance(splash::Event::EndRequested);
 }
 
-void SplashWindow::FormCloseQuery()
+void SplashWindow::warnOfOldLibrary()
 {
     if (m_work && m_work->noWarn())
         return;
@@ -332,16 +322,10 @@ void SplashWindow::FormCloseQuery()
         m_services.prompts.message(PromptIcon::Warning, QStringLiteral("Kelvaro"), *warning);
 }
 
-void SplashWindow::FormClose()
-{
-    if (m_loadChoosers)
-        m_loadChoosers();
-}
-
 void SplashWindow::closeEvent(QCloseEvent *event)
 {
     // Only the splash's own steps close it.
-    if (!m_closed)
+    if (m_stage != splash::Stage::Closed && m_stage != splash::Stage::Ended)
         event->ignore();
 }
 

@@ -87,9 +87,11 @@ bool runCommand(const QString &command, FolderServices &run)
         QMainWindow window;
         Settings settings;
         Options options;
-        MainWindowStart start(&window, run.services, settings, options);
-        start.LoadSettings();
-        return start.SvClose() && run.prompts.shown.isEmpty();
+        MainWindowParts parts;
+        parts.window = &window;
+        MainWindowStart start(parts, run.services, settings, options);
+        start.loadSettings();
+        return start.saveListAndSettings() && run.prompts.shown.isEmpty();
     }
     if (command == u"settings") {
         Settings settings;

@@ -1,9 +1,13 @@
 // The main window's fade-in step and its captions through a start of the whole program.
+#include "base/Settings.h"
 #include "extensions/EventSoundPlayer.h"
 #include "startup/MainWindowStart.h"
+#include "tests/appearance/SkinTestKit.h"
 #include "tests/support/ProgramHarness.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QImage>
 #include <QMenuBar>
@@ -108,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(alpha, 255);
     }
 
-    // The start's captions, then the fade-in driven tick by tick through Timer1's handler,
+    // The start's captions, then the fade-in driven tick by tick through the fade timer's handler,
     // then the version caption from Timer2.
     // The theme is read when the splash is shown, right before "Run": the first refresh's
     // settings load, which accepts the transparency settings with an Ok, finds no theme yet.
@@ -162,10 +166,10 @@ private Q_SLOTS:
         h.program->settings.setEffects(true);
         h.program->settings.setSpeed(15);
         for (int tick = 0; tick < 15; ++tick) {
-            h.program->mainStart->Timer1Timer();
+            h.program->mainStart->onFadeTick();
             QCOMPARE(isOpaque(), opaque);
         }
-        h.program->mainStart->Timer1Timer();
+        h.program->mainStart->onFadeTick();
         QVERIFY(isOpaque());
         QVERIFY(!timer1->isActive());
     }
@@ -201,7 +205,7 @@ private Q_SLOTS:
         int count = 0;
         double opacity = h.main().windowOpacity();
         while (timer1->isActive() && count < 1000) {
-            h.program->mainStart->Timer1Timer();
+            h.program->mainStart->onFadeTick();
             ++count;
             QCOMPARE(h.main().windowTitle(), u"Добро пожаловать в Kelvaro "_s);
             QVERIFY(h.main().windowOpacity() > opacity);
@@ -333,6 +337,103 @@ private Q_SLOTS:
         QVERIFY(!h.program->settings.menuIcons());
         QVERIFY(h.prompts.shown.isEmpty());
         QVERIFY(n2->icon().isNull());
+    }
+
+    // The switches through a whole start: each changes what it names, whatever else is given,
+    // and a quit asked for before the start leaves them all undone.
+    void switchesOfAWholeStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("quitFirst");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList all{u"-hideexit"_s, u"-hideoptions"_s, u"-hideabout"_s, u"-nologo"_s, u"-noconfirm"_s,
+                              u"-multiwindows"_s, u"-recoverbase"_s, u"-debugskins"_s};
+        QTest::newRow("none") << QStringList{} << false << QStringList{};
+        QTest::newRow("menu entries") << QStringList{u"-hideabout"_s, u"-hideexit"_s, u"-hideoptions"_s} << false
+                                      << QStringList{u"N10 hidden"_s, u"N20 hidden"_s, u"N28 hidden"_s};
+        QTest::newRow("-nologo") << QStringList{u"-nologo"_s} << false << QStringList{u"no logo"_s};
+        QTest::newRow("-noconfirm") << QStringList{u"-noconfirm"_s} << false << QStringList{u"no confirm"_s};
+        QTest::newRow("-multiwindows") << QStringList{u"-multiwindows"_s} << false << QStringList{u"windows shown"_s};
+        QTest::newRow("-recoverbase") << QStringList{u"-recoverbase"_s} << false << QStringList{u"base A,b"_s};
+        QTest::newRow("-debugskins") << QStringList{u"-debugskins"_s} << false << QStringList{u"skins refresh"_s};
+        QTest::newRow("-noskins") << QStringList{u"-noskins"_s} << false << QStringList{u"N27 hidden"_s};
+        QTest::newRow("all, with others between")
+            << (QStringList{u"-noplugins"_s, u"file"_s, u"-nowarn"_s} + all) << false
+            << QStringList{u"N10 hidden"_s,    u"N20 hidden"_s, u"N28 hidden"_s,    u"no logo"_s,
+                           u"no confirm"_s,    u"windows shown"_s, u"base A,b"_s, u"skins refresh"_s};
+        QTest::newRow("all, a quit asked for first") << all << true << QStringList{};
+    }
+    void switchesOfAWholeStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, quitFirst);
+        QFETCH(QStringList, changed);
+        // A quit of an earlier test asked every event loop to end; the application's own loop
+        // clears that.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        ProgramHarness h;
+        h.fixture.writeLines(u"Base.lst"_s, {u"A"_s});
+        h.fixture.writeLines(u"Disks/A.dat"_s, {u"CD"_s});
+        h.fixture.writeLines(u"Disks/b.DAT"_s, {u"CD"_s});
+        h.fixture.writeBytes(u"Skins/A/Main.jpg"_s, skinkit::jpeg()); // so that "Скины" shows
+        h.arguments = arguments;
+        if (quitFirst) {
+            h.beforeShow = [](Program &program) {
+                program.watchQuitRequests();
+                ::raise(SIGTERM);
+                QTRY_VERIFY(program.ending());
+            };
+        }
+        h.start();
+        QCOMPARE(h.program->ending(), quitFirst);
+
+        QStringList seen;
+        for (const char *entry : {"N10", "N20", "N27", "N28"})
+            if (!h.action(entry)->isVisible())
+                seen << QString::fromLatin1(entry) + u" hidden"_s;
+        if (!h.main().findChild<QLabel *>(u"Animate1"_s))
+            seen << u"no logo"_s;
+        if (h.session.noConfirm())
+            seen << u"no confirm"_s;
+        if (h.program->historyWindow->isVisible() && h.program->skinsWindow->isVisible())
+            seen << u"windows shown"_s;
+        if (h.session.baseList() != QStringList{u"A"_s}) {
+            QStringList names = h.session.baseList();
+            names.sort();
+            seen << u"base "_s + names.join(u',');
+        }
+        if (!h.program->skinsWindow->findChild<QPushButton *>(u"Button1"_s)->isHidden())
+            seen << u"skins refresh"_s;
+        QCOMPARE(seen, changed);
+    }
+
+    // The main window's caption timer has run before the run-out is over (a slow start): the
+    // base list and the settings are saved then, before the options are read, which here turn
+    // the effects off. On time nothing is saved during the start.
+    void slowStartSavesBeforeTheOptions_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("slow") << true;
+        QTest::newRow("on time") << false;
+    }
+    void slowStartSavesBeforeTheOptions()
+    {
+        QFETCH(bool, slow);
+        ProgramHarness h;
+        h.fixture.writeBytes(u"Options.dat"_s, "NoBlend=True\r\n"_ba);
+        if (slow)
+            h.beforeShow = [](Program &program) {
+                program.mainWindow->findChild<QTimer *>(u"Timer2"_s)->setInterval(0);
+            };
+        h.start();
+        QVERIFY(!h.program->settings.effects()); // the options were read
+        QCOMPARE(QFile::exists(h.fixture.path(u"KV.cfg"_s)), slow);
+        if (!slow)
+            return;
+        Fixture designSettings;
+        QVERIFY(Settings().save(Catalogue(designSettings.root())).isOk());
+        QCOMPARE(h.fixture.bytes(u"KV.cfg"_s), designSettings.bytes(u"KV.cfg"_s)); // effects still on
     }
 
     // "-terminate": the start-up work and the first refresh run to their end, its overdue box

@@ -2,8 +2,10 @@
 // the choosers when it closes, and the ways it ends early.
 #include "base/Catalogue.h"
 #include "startup/GradientProgressBar.h"
+#include "startup/SplashStage.h"
 #include "startup/SplashWindow.h"
-#include "startup/StartupSteps.h"
+#include "startup/StartupWork.h"
+#include "startup/Switches.h"
 #include "startup/VersionWarning.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/RecordingPorts.h"
@@ -35,21 +37,29 @@ struct SplashRun : ServicesKit {
     explicit SplashRun(const QStringList &arguments = {}, SplashTimings timings = shortTimings())
     {
         splash = std::make_unique<SplashWindow>(services);
-        StartupHooks h;
-        h.removeLogo = [this] { log << u"nologo"_s; };
-        h.terminate = [this] {
-            log << u"terminate"_s;
-            ending = true;
-        };
-        h.soundThemes = [this] { log << u"themes"_s; };
-        h.advanceProgress = [this] { splash->progressBar()->stepBy(1); };
-        h.readOptions = [this] { log << u"options"_s; };
-        h.closeSplash = [this] {
-            log << u"close"_s;
-            splash->requestClose();
-        };
-        work = std::make_unique<StartupWork>(catalogue, arguments, h);
+        // The program's steps as far as the splash sees them: a few switches, the themes, the
+        // run-out, the options, the close request.
+        work = std::make_unique<StartupWork>();
         work->setRunOutInterval(1);
+        QObject::connect(work.get(), &StartupWork::due, [this, arguments] {
+            for (const switches::Switch s : switches::parse(arguments)) {
+                if (s == switches::Switch::NoLogo)
+                    log << u"nologo"_s;
+                if (s == switches::Switch::Terminate) {
+                    log << u"terminate"_s;
+                    ending = true;
+                }
+                if (s == switches::Switch::NoWarn)
+                    work->setNoWarn(true);
+            }
+            log << u"themes"_s;
+            work->startRunOut();
+        });
+        QObject::connect(work.get(), &StartupWork::runOutDone, [this] {
+            log << u"options"_s << u"close"_s;
+            splash->requestClose();
+            work->finish();
+        });
         splash->setTimings(timings);
         splash->setWork(work.get());
         splash->setThemeLoader([this] { log << u"theme file"_s; });
@@ -70,8 +80,32 @@ struct SplashRun : ServicesKit {
         QVERIFY(QFile::copy(QStringLiteral(KELVARO_SHARE_DIR "/media/Kelvaro3d.avi"), fixture.path(as)));
     }
 
-    bool image1Shown() const { return splash->findChild<QLabel *>(u"Image1"_s)->isVisible(); }
+    bool pictureShown() const { return splash->findChild<QLabel *>(u"Image1"_s)->isVisible(); }
 };
+
+// One event of a walk through the stages: its name, then "/ending" when the program is
+// ending by then, "/running" when the work has started and is not over.
+std::pair<splash::Event, splash::Facts> parseStep(const QString &step)
+{
+    static const QHash<QString, splash::Event> events = {
+        {u"intro set"_s, splash::Event::IntroSet},
+        {u"no intro"_s, splash::Event::NoIntro},
+        {u"loaded"_s, splash::Event::Loaded},
+        {u"open failed"_s, splash::Event::OpenFailed},
+        {u"playback ended"_s, splash::Event::PlaybackEnded},
+        {u"time up"_s, splash::Event::FallbackTimeUp},
+        {u"close"_s, splash::Event::CloseRequested},
+        {u"work finished"_s, splash::Event::WorkFinished},
+        {u"handled"_s, splash::Event::CloseHandled},
+        {u"end"_s, splash::Event::EndRequested},
+    };
+    const QStringList parts = step.split(u'/');
+    splash::Facts facts;
+    facts.ending = parts.contains(u"ending"_s);
+    facts.workRunning = parts.contains(u"running"_s);
+    [&] { QVERIFY2(events.contains(parts.first()), qPrintable(step)); }();
+    return {events.value(parts.first()), facts};
+}
 
 } // namespace
 
@@ -82,8 +116,12 @@ private Q_SLOTS:
     void versionWarnings_data();
     void versionWarnings();
 
+    void stages_data();
+    void stages();
+
     void form();
     void fallbackRunsTheWorkBeforeItIsDrawn();
+    void fallbackTimeOverBeforeTheWorkClosesAfterIt();
     void noWarnSkipsTheCheck();
     void terminateEndsWithoutCloseHandling();
     void quitBeforeTheEndLeavesTheWork();
@@ -117,6 +155,69 @@ void TestSplash::versionWarnings()
     QCOMPARE(startup::versionWarning(version).value_or(QString()), warning);
 }
 
+void TestSplash::stages_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("stages"); // the stage after each step
+
+    QTest::newRow("intro to its end")
+        << QStringList{u"intro set"_s, u"loaded"_s, u"playback ended"_s, u"close"_s, u"handled"_s}
+        << QStringList{u"opening"_s, u"intro"_s, u"work"_s, u"closing"_s, u"closed"_s};
+    QTest::newRow("guard ends an intro that never loaded")
+        << QStringList{u"intro set"_s, u"playback ended"_s} << QStringList{u"opening"_s, u"work"_s};
+    QTest::newRow("failed opening falls back")
+        << QStringList{u"intro set"_s, u"open failed"_s, u"loaded"_s, u"playback ended"_s}
+        << QStringList{u"opening"_s, u"fallback"_s, u"fallback"_s, u"fallback"_s};
+    QTest::newRow("a failure after loading is no failed opening")
+        << QStringList{u"intro set"_s, u"loaded"_s, u"open failed"_s} << QStringList{u"opening"_s, u"intro"_s, u"intro"_s};
+    QTest::newRow("intro that cannot be started")
+        << QStringList{u"intro set"_s, u"loaded"_s, u"no intro"_s} << QStringList{u"opening"_s, u"intro"_s, u"fallback"_s};
+    QTest::newRow("fallback: the work's close is too early, the time closes")
+        << QStringList{u"no intro"_s, u"work finished"_s, u"close"_s, u"time up"_s, u"handled"_s}
+        << QStringList{u"fallback"_s, u"fallback"_s, u"fallback"_s, u"closing"_s, u"closed"_s};
+    QTest::newRow("fallback time over while the work runs")
+        << QStringList{u"no intro"_s, u"time up/running"_s, u"close"_s, u"work finished"_s, u"handled"_s}
+        << QStringList{u"fallback"_s, u"close after work"_s, u"close after work"_s, u"closing"_s, u"closed"_s};
+    QTest::newRow("close request while the intro plays")
+        << QStringList{u"intro set"_s, u"loaded"_s, u"close"_s} << QStringList{u"opening"_s, u"intro"_s, u"closing"_s};
+
+    QTest::newRow("ending: the work's close ends")
+        << QStringList{u"intro set"_s, u"playback ended"_s, u"close/ending"_s}
+        << QStringList{u"opening"_s, u"work"_s, u"ended"_s};
+    QTest::newRow("ending: fallback time over ends")
+        << QStringList{u"no intro"_s, u"time up/ending"_s} << QStringList{u"fallback"_s, u"ended"_s};
+    QTest::newRow("ending: the work's end ends the fallback")
+        << QStringList{u"no intro"_s, u"work finished/ending"_s} << QStringList{u"fallback"_s, u"ended"_s};
+    QTest::newRow("ending: the work's end ends the wait for it")
+        << QStringList{u"no intro"_s, u"time up/running"_s, u"work finished/ending"_s}
+        << QStringList{u"fallback"_s, u"close after work"_s, u"ended"_s};
+    QTest::newRow("quit while the intro plays")
+        << QStringList{u"intro set"_s, u"loaded"_s, u"end"_s, u"playback ended"_s, u"close"_s}
+        << QStringList{u"opening"_s, u"intro"_s, u"ended"_s, u"ended"_s, u"ended"_s};
+    QTest::newRow("quit before the show") << QStringList{u"end"_s, u"intro set"_s} << QStringList{u"ended"_s, u"ended"_s};
+    QTest::newRow("quit while the close handling runs")
+        << QStringList{u"no intro"_s, u"time up"_s, u"end"_s, u"handled"_s}
+        << QStringList{u"fallback"_s, u"closing"_s, u"ended"_s, u"ended"_s};
+    QTest::newRow("closed stays closed")
+        << QStringList{u"intro set"_s, u"playback ended"_s, u"close"_s, u"handled"_s, u"end"_s, u"no intro"_s}
+        << QStringList{u"opening"_s, u"work"_s, u"closing"_s, u"closed"_s, u"closed"_s, u"closed"_s};
+}
+
+void TestSplash::stages()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, stages);
+    QCOMPARE(steps.size(), stages.size());
+    splash::Stage stage = splash::Stage::Hidden;
+    QStringList walked;
+    for (const QString &step : std::as_const(steps)) {
+        const auto [event, facts] = parseStep(step);
+        stage = splash::next(stage, event, facts);
+        walked << QString::fromLatin1(splash::name(stage));
+    }
+    QCOMPARE(walked, stages);
+}
+
 void TestSplash::form()
 {
     SplashRun r;
@@ -143,7 +244,7 @@ void TestSplash::fallbackRunsTheWorkBeforeItIsDrawn()
     r.splash->open();
     // The show handling has run the switches, read the theme and played Run.
     QVERIFY(r.splash->fallbackMode());
-    QVERIFY(r.image1Shown());
+    QVERIFY(r.pictureShown());
     QCOMPARE(r.log.mid(0, 3), (QStringList{u"theme file"_s, u"nologo"_s, u"themes"_s}));
     QCOMPARE(r.sounds.played, QList<int>{EventSound::Run});
 
@@ -159,6 +260,22 @@ void TestSplash::fallbackRunsTheWorkBeforeItIsDrawn()
     QCOMPARE(r.prompts.shown.size(), 1);
     QCOMPARE(r.prompts.shown.first(), (Prompt{PromptIcon::Warning, u"Kelvaro"_s, kOutdated, PromptButtons::Ok}));
     QCOMPARE(r.log.last(), u"choosers"_s);
+}
+
+void TestSplash::fallbackTimeOverBeforeTheWorkClosesAfterIt()
+{
+    SplashTimings t;
+    t.fallbackClose = 0; // over before the run-out is
+    SplashRun r({}, t);
+    r.work->setRunOutInterval(5);
+    r.splash->open();
+    QCOMPARE(r.splash->stage(), splash::Stage::Fallback);
+    QTRY_COMPARE(r.splash->stage(), splash::Stage::CloseAfterWork);
+    QVERIFY(!r.work->finishedWork());
+    QTRY_VERIFY(!r.splash->isVisible());
+    QCOMPARE(r.splash->stage(), splash::Stage::Closed);
+    QCOMPARE(r.splash->result(), int(QDialog::Accepted));
+    QCOMPARE(r.log.mid(r.log.size() - 2), (QStringList{u"close"_s, u"choosers"_s}));
 }
 
 void TestSplash::noWarnSkipsTheCheck()
@@ -209,7 +326,7 @@ void TestSplash::unplayableFileFallsBack()
     r.fixture.writeBytes(u"Kelvaro3d.avi"_s, QByteArray(4096, 'x'));
     r.splash->open();
     QTRY_VERIFY_WITH_TIMEOUT(r.splash->fallbackMode(), 10000);
-    QTRY_VERIFY(r.image1Shown());
+    QTRY_VERIFY(r.pictureShown());
     QTRY_VERIFY(r.work->finishedWork());
     QVERIFY(r.log.contains(u"themes"_s));
     QTRY_VERIFY(!r.splash->isVisible());
@@ -223,7 +340,7 @@ void TestSplash::realIntroPlaysToItsEnd()
     QSignalSpy ended(r.splash.get(), &SplashWindow::playbackEnded);
     r.splash->open();
     QVERIFY(!r.splash->fallbackMode());
-    QVERIFY(!r.image1Shown());
+    QVERIFY(!r.pictureShown());
     QVERIFY(!r.log.contains(u"themes"_s)); // the work waits for the end
     QCOMPARE(r.sounds.played, QList<int>{EventSound::Run});
 

@@ -1,11 +1,10 @@
 // The switches and the start-up work: what runs, in which order, and what a switch changes.
-#include "base/Catalogue.h"
-#include "startup/StartupSteps.h"
+#include "startup/QuitRequests.h"
+#include "startup/StartupWork.h"
 #include "startup/Switches.h"
 #include "tests/support/Fixture.h"
 
 #include <QDir>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -15,57 +14,25 @@ Q_DECLARE_METATYPE(QList<Switch>)
 
 namespace {
 
-// A work whose hooks write what they were asked into one log.
+// A work whose run-out steps and signals are written into one log.
 struct LoggedWork {
-    Fixture fixture;
-    Catalogue catalogue{fixture.root()};
     QStringList log;
-    QString caption = u"Starting Kelvaro"_s;
-    bool anySkin = true;
-    bool quit = false;
-    std::unique_ptr<StartupWork> work;
+    QuitRequests quit;
+    StartupWork work;
 
-    void make(const QStringList &arguments)
+    LoggedWork()
     {
-        StartupHooks h;
-        h.quitRequested = [this] { return quit; };
-        h.showSkinsRefresh = [this] { log << u"debugskins"_s; };
-        h.removeLogo = [this] { log << u"nologo"_s; };
-        h.hideMenuEntry = [this](const QString &entry) { log << u"hide "_s + entry; };
-        h.terminate = [this] { log << u"terminate"_s; };
-        h.setNoConfirm = [this] { log << u"noconfirm"_s; };
-        h.showWindows = [this] { log << u"windows"_s; };
-        h.replaceBaseList = [this](const QStringList &names) {
-            QStringList sorted = names;
-            sorted.sort();
-            log << u"base "_s + sorted.join(u',');
-        };
-        h.soundThemes = [this] { log << u"themes"_s; };
-        h.loadSkins = [this] {
-            log << u"skins"_s;
-            return anySkin;
-        };
-        h.advanceProgress = [this] {
+        work.setRunOutInterval(0);
+        work.setQuitRequests(&quit);
+        QObject::connect(&work, &StartupWork::due, [this] { log << u"due"_s; });
+        QObject::connect(&work, &StartupWork::runOutStep, [this] {
             if (log.isEmpty() || !log.last().startsWith(u"progress"_s))
                 log << u"progress 0"_s;
             const int n = log.last().mid(9).toInt() + 1;
             log.last() = u"progress "_s + QString::number(n);
-        };
-        h.mainCaption = [this] { return caption; };
-        h.svClose = [this] { log << u"svclose"_s; };
-        h.writeTableHeaders = [this] { log << u"headers"_s; };
-        h.readOptions = [this] { log << u"options"_s; };
-        h.scanPlugins = [this] { log << u"plugins"_s; };
-        h.closeSplash = [this] { log << u"close"_s; };
-        work = std::make_unique<StartupWork>(catalogue, arguments, h);
-        work->setRunOutInterval(0);
-    }
-
-    bool runToEnd()
-    {
-        QSignalSpy finished(work.get(), &StartupWork::finished);
-        work->run();
-        return finished.count() == 1 || finished.wait(5000);
+        });
+        QObject::connect(&work, &StartupWork::runOutDone, [this] { log << u"run-out done"_s; });
+        QObject::connect(&work, &StartupWork::finished, [this] { log << u"finished"_s; });
     }
 };
 
@@ -80,14 +47,10 @@ private Q_SLOTS:
     void recoverBaseList();
     void recoverBaseListOfMissingOrEmptyFolder();
 
-    void stepsInOrder();
-    void switchesActInArgumentOrder();
-    void skinsSkippedOrEmptyHideTheEntry_data();
-    void skinsSkippedOrEmptyHideTheEntry();
-    void lateStartSavesBeforeOptions();
-    void quitBeforeTheWorkDoesNothing();
-    void quitDuringRunOutStops();
     void runsOnce();
+    void runOutOfFortySteps();
+    void quitDuringRunOutStops();
+    void finishesOnce();
 };
 
 void TestStartupWork::parse_data()
@@ -138,104 +101,50 @@ void TestStartupWork::recoverBaseListOfMissingOrEmptyFolder()
     QVERIFY(switches::recoverBaseList(f.path(u"Nowhere"_s)).isEmpty());
 }
 
-void TestStartupWork::stepsInOrder()
+void TestStartupWork::runsOnce()
 {
     LoggedWork w;
-    w.make({});
-    QVERIFY(w.runToEnd());
-    QCOMPARE(w.log, (QStringList{u"themes"_s, u"skins"_s, u"progress 40"_s, u"headers"_s, u"options"_s,
-                                 u"plugins"_s, u"close"_s}));
-    QVERIFY(!w.work->noWarn() && !w.work->skipSkins() && !w.work->skipPlugins());
+    QVERIFY(!w.work.started());
+    w.work.run();
+    w.work.run();
+    QVERIFY(w.work.started());
+    QVERIFY(!w.work.finishedWork());
+    QCOMPARE(w.log, QStringList{u"due"_s});
 }
 
-void TestStartupWork::switchesActInArgumentOrder()
+void TestStartupWork::runOutOfFortySteps()
 {
     LoggedWork w;
-    w.fixture.writeBytes(u"Disks/A.dat"_s, "x");
-    w.fixture.writeBytes(u"Disks/b.DAT"_s, "x");
-    w.fixture.writeBytes(u"Disks/.dat"_s, "x");
-    w.make({u"-recoverbase"_s, u"-multiwindows"_s, u"-hideexit"_s, u"-nologo"_s, u"-terminate"_s,
-            u"-noconfirm"_s, u"-debugskins"_s, u"-hideoptions"_s, u"-hideabout"_s, u"-nowarn"_s,
-            u"-noplugins"_s, u"-multiwindows"_s, u"-Terminate"_s});
-    QVERIFY(w.runToEnd());
-    QCOMPARE(w.log, (QStringList{u"base A,b"_s, u"windows"_s, u"hide N10"_s, u"nologo"_s, u"terminate"_s,
-                                 u"noconfirm"_s, u"debugskins"_s, u"hide N20"_s, u"hide N28"_s, u"windows"_s,
-                                 u"themes"_s, u"skins"_s, u"progress 40"_s, u"headers"_s, u"options"_s,
-                                 u"close"_s}));
-    QVERIFY(w.work->noWarn());
-    QVERIFY(w.work->skipPlugins());
-    QVERIFY(!w.work->skipSkins());
-}
-
-void TestStartupWork::skinsSkippedOrEmptyHideTheEntry_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("anySkin");
-    QTest::addColumn<QStringList>("expectedStart");
-    QTest::newRow("skins found") << QStringList{} << true << QStringList{u"themes"_s, u"skins"_s};
-    QTest::newRow("no skin found") << QStringList{} << false << QStringList{u"themes"_s, u"skins"_s, u"hide N27"_s};
-    QTest::newRow("-noskins with skins there") << QStringList{u"-noskins"_s} << true
-                                               << QStringList{u"themes"_s, u"hide N27"_s};
-}
-
-void TestStartupWork::skinsSkippedOrEmptyHideTheEntry()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(bool, anySkin);
-    QFETCH(QStringList, expectedStart);
-    LoggedWork w;
-    w.anySkin = anySkin;
-    w.make(arguments);
-    QVERIFY(w.runToEnd());
-    QCOMPARE(w.log.mid(0, expectedStart.size()), expectedStart);
-    QCOMPARE(w.log.at(expectedStart.size()), u"progress 40"_s);
-}
-
-void TestStartupWork::lateStartSavesBeforeOptions()
-{
-    LoggedWork w;
-    w.make({});
-    w.caption = u"Kelvaro by Norvale ver. 1.6"_s; // the caption timer has run meanwhile
-    QVERIFY(w.runToEnd());
-    QCOMPARE(w.log.mid(2), (QStringList{u"progress 40"_s, u"svclose"_s, u"headers"_s, u"options"_s,
-                                        u"plugins"_s, u"close"_s}));
-}
-
-void TestStartupWork::quitBeforeTheWorkDoesNothing()
-{
-    LoggedWork w;
-    w.make({u"-nologo"_s});
-    w.quit = true;
-    QVERIFY(w.runToEnd());
-    QVERIFY(w.log.isEmpty());
-    QVERIFY(w.work->finishedWork());
+    w.work.startRunOut();
+    QVERIFY(w.log.isEmpty()); // the run-out goes on from the event loop
+    QTRY_COMPARE(w.log, (QStringList{u"progress 40"_s, u"run-out done"_s}));
+    QTest::qWait(0);
+    QCOMPARE(w.log.size(), 2); // stopped after its last step, and finishing is the program's
+    QVERIFY(!w.work.finishedWork());
 }
 
 void TestStartupWork::quitDuringRunOutStops()
 {
     LoggedWork w;
-    w.make({});
-    w.work->setRunOutInterval(2);
-    QSignalSpy finished(w.work.get(), &StartupWork::finished);
-    w.work->run();
-    QCOMPARE(w.log, (QStringList{u"themes"_s, u"skins"_s})); // the run-out goes on from the event loop
-    // The third step of the run-out brings the quit request.
-    QTRY_VERIFY_WITH_TIMEOUT(w.log.size() == 3, 2000);
-    w.quit = true;
-    QVERIFY(finished.count() == 1 || finished.wait(5000));
-    QCOMPARE(w.log.size(), 3); // no options, no plug-ins, no close
-    QVERIFY(w.log.last().startsWith(u"progress"_s));
-    QVERIFY(w.log.last() != u"progress 40"_s);
+    w.work.setRunOutInterval(2);
+    QObject::connect(&w.work, &StartupWork::runOutStep, [&w] {
+        if (w.log.last() == u"progress 3"_s)
+            w.quit.request(); // seen at the next step
+    });
+    w.work.startRunOut();
+    QTRY_VERIFY_WITH_TIMEOUT(w.work.finishedWork(), 2000);
+    QCOMPARE(w.log, (QStringList{u"progress 3"_s, u"finished"_s})); // no run-out done
+    QTest::qWait(10);
+    QCOMPARE(w.log.size(), 2);
 }
 
-void TestStartupWork::runsOnce()
+void TestStartupWork::finishesOnce()
 {
     LoggedWork w;
-    w.make({u"-nologo"_s});
-    QVERIFY(w.runToEnd());
-    const QStringList first = w.log;
-    w.work->run();
-    QCOMPARE(w.log, first);
+    w.work.finish();
+    w.work.finish();
+    QVERIFY(w.work.finishedWork());
+    QCOMPARE(w.log, QStringList{u"finished"_s});
 }
 
 QTEST_MAIN(TestStartupWork)
