@@ -36,9 +36,6 @@
 
 namespace {
 
-// The main window's caption until the start-up work is over or its caption timer has run.
-const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
-
 // The scans let the splash paint between their entries.
 void pumpEvents()
 {
@@ -191,7 +188,7 @@ void Program::finishStartupSteps(StartupWork &work)
 {
     // More than ten seconds since the main window was made: its caption timer has run, and
     // the base list and settings are saved now, before the options are read.
-    if (mainWindow->windowTitle() != kStartingCaption)
+    if (!mainWindow->showsStartingCaption())
         mainStart->saveListAndSettings();
     readStartupOptions();
     if (!work.skipPlugins()) {

@@ -186,6 +186,7 @@ MainWindowParts MainWindow::parts() const
     p.clientArea = ui->ClientArea;
     p.diskList = ui->DiskBox;
     // Options.dat names entries as the form does; the form's own lookup answers it.
+    p.showsStartingCaption = [this] { return m_showsStartingCaption; };
     p.entryNamed = [window = p.window](const QString &objectName) {
         return window->findChild<QAction *>(objectName);
     };
@@ -284,6 +285,7 @@ void MainWindow::refresh()
         if (m_startupWork && !m_startupWork())
             return;
         m_startupDone = true;
+        m_showsStartingCaption = false;
         setWindowTitle(kWelcomeCaption);
         // Options.dat may have moved the catalogue to a folder that writes its dates otherwise.
         showToday();
@@ -418,6 +420,7 @@ void MainWindow::showVersionCaption()
 {
     if (windowTitle() == kVersionCaption)
         m_captionTimer->stop();
+    m_showsStartingCaption = false;
     setWindowTitle(kVersionCaption);
 }
 

@@ -43,6 +43,8 @@ public:
     void setSettingsLoader(std::function<void()> loader) { m_loadSettings = std::move(loader); }
     // The start-up work has run (the captions only show it).
     bool startupDone() const { return m_startupDone; }
+    // Neither the start-up work nor the caption timer has replaced the starting caption.
+    bool showsStartingCaption() const { return m_showsStartingCaption; }
     // The close handling (the exit sound, SvClose); false keeps the window open.
     void setCloseHandling(std::function<bool()> handling) { m_closeHandling = std::move(handling); }
     // The window was closed and its close handling has run: the run is over, even when a
@@ -131,6 +133,7 @@ private:
     std::function<bool()> m_closeHandling;
 
     bool m_startupDone = false; // the start-up work has run, inside the first refresh
+    bool m_showsStartingCaption = true;
     bool m_closed = false;
     int m_maxHintStrings = 15;
     bool m_marking = false; // selecting an entry without running the selection

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kStartingCaption = QStringLiteral("Starting Kelvaro");
 const QString kFadeCaption = QStringLiteral("Добро пожаловать в Kelvaro ");
 
 } // namespace
@@ -230,7 +229,7 @@ void MainWindowStart::onMenuIconsSwitchToggled()
     m_settings.setMenuIcons(m_parts.menuIconsSwitch->isChecked());
     m_services.playEventSound(EventSound::Click);
     if (m_parts.menuIconsSwitch->isChecked()) {
-        if (m_parts.window->windowTitle() != kStartingCaption)
+        if (!m_parts.showsStartingCaption || !m_parts.showsStartingCaption())
             m_services.prompts.message(PromptIcon::Information, QString(),
                                        QStringLiteral("Значки появятся после перезапуска программы !!!"));
     } else {

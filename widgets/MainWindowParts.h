@@ -47,4 +47,7 @@ struct MainWindowParts {
 
     // A menu entry named in the user's Options.dat by its object name; null when there is none.
     std::function<QAction *(const QString &objectName)> entryNamed;
+    // The window still has its starting caption: neither the start-up work nor ten seconds
+    // have passed.
+    std::function<bool()> showsStartingCaption;
 };
