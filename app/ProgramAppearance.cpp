@@ -47,7 +47,7 @@ void Program::wireAppearance()
     // The flat tool panel of the main window follows the options file.
     const MainWindowParts parts = mainWindow->parts();
     if (parts.flatPanel) {
-        auto *flat = new FlatPanel(parts.flatPanel, options, mainWindow);
+        auto *flat = new FlatPanel(parts.flatPanel, parts.panelButtons, options, mainWindow);
         flat->watch(parts.mainImage, parts.clientArea, parts.diskList);
         QObject::connect(&options, &Options::loaded, flat, [this, flat] {
             if (options.showFlatPanelOnStart())

@@ -15,13 +15,13 @@
 namespace flatpanel {
 
 const Button kButtons[7] = {
-    {"SpeedButton1", "Доавить диск", "list-add"},
-    {"SpeedButton2", "Удалить диск", "edit-delete"},
-    {"SpeedButton3", "Изменить диск", "document-properties"},
-    {"SpeedButton4", "Отдать диск", "go-next"},
-    {"SpeedButton5", "Забрать диск", "go-previous"},
-    {"SpeedButton6", "История диска", "document-open-recent"},
-    {"SpeedButton7", "Информация", "dialog-information"},
+    {"Доавить диск", "list-add"},
+    {"Удалить диск", "edit-delete"},
+    {"Изменить диск", "document-properties"},
+    {"Отдать диск", "go-next"},
+    {"Забрать диск", "go-previous"},
+    {"История диска", "document-open-recent"},
+    {"Информация", "dialog-information"},
 };
 
 } // namespace flatpanel
@@ -47,7 +47,7 @@ QIcon glyph(int index)
 
 } // namespace
 
-FlatPanel::FlatPanel(QWidget *panel, const Options &options, QObject *parent)
+FlatPanel::FlatPanel(QWidget *panel, const Buttons &buttons, const Options &options, QObject *parent)
     : QObject(parent ? parent : panel), m_panel(panel), m_options(options)
 {
     setObjectName(QStringLiteral("FlatPanel"));
@@ -55,7 +55,7 @@ FlatPanel::FlatPanel(QWidget *panel, const Options &options, QObject *parent)
     m_panel->hide();
     for (int i = 0; i < 7; ++i) {
         const flatpanel::Button &b = flatpanel::kButtons[i];
-        auto *button = m_panel->findChild<QToolButton *>(QString::fromLatin1(b.name));
+        QToolButton *button = buttons[i];
         if (!button)
             continue;
         // Inside the panel's 24 visible pixels.

@@ -4,8 +4,11 @@
 
 #include <QObject>
 
+#include <array>
+
 class Options;
 class QTimer;
+class QToolButton;
 class QWidget;
 
 namespace flatpanel {
@@ -15,9 +18,8 @@ constexpr int kParked = -30;    // entirely outside
 constexpr int kSlideStart = -24; // where a slide from the bare window area begins
 constexpr int kNearEdge = 15;    // the pointer is near the edge up to this x
 
-// The seven buttons: hint and glyph (a desktop icon theme name).
+// The seven buttons, top to bottom: hint and glyph (a desktop icon theme name).
 struct Button {
-    const char *name;
     const char *hint;
     const char *icon;
 };
@@ -28,9 +30,11 @@ extern const Button kButtons[7];
 class FlatPanel : public QObject {
     Q_OBJECT
 public:
-    // `panel` is the main window's tool panel with its seven buttons; its size, the buttons'
-    // places, hints and glyphs are set here. The panel stays hidden, standing at -3.
-    FlatPanel(QWidget *panel, const Options &options, QObject *parent = nullptr);
+    // `panel` is the main window's tool panel and `buttons` its seven buttons, top to bottom
+    // (a missing one is null); the panel's size, the buttons' places, hints and glyphs are set
+    // here. The panel stays hidden, standing at -3.
+    using Buttons = std::array<QToolButton *, 7>;
+    FlatPanel(QWidget *panel, const Buttons &buttons, const Options &options, QObject *parent = nullptr);
 
     // Mouse moves over these reach the three handlers below (the window area is the client
     // area; the "Забрать диск" button counts as the area too).

@@ -182,6 +182,8 @@ MainWindowParts MainWindow::parts() const
     p.indexEntry = ui->N33;
     p.browseEntry = ui->N34;
     p.flatPanel = ui->Panel1;
+    p.panelButtons = {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3, ui->SpeedButton4,
+                      ui->SpeedButton5, ui->SpeedButton6, ui->SpeedButton7};
     p.mainImage = ui->MainImage;
     p.clientArea = ui->ClientArea;
     p.diskList = ui->DiskBox;

@@ -3,6 +3,7 @@
 // quietly switching a feature off.
 #pragma once
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -12,6 +13,7 @@ class QMenu;
 class QMenuBar;
 class QString;
 class QTimer;
+class QToolButton;
 class QWidget;
 
 struct MainWindowParts {
@@ -41,6 +43,8 @@ struct MainWindowParts {
 
     // The flat tool panel and what the pointer crosses on its way to it.
     QWidget *flatPanel = nullptr;
+    // Its buttons, top to bottom: add, delete, edit, give, take back, history, information.
+    std::array<QToolButton *, 7> panelButtons{};
     QWidget *mainImage = nullptr;
     QWidget *clientArea = nullptr;
     QWidget *diskList = nullptr;

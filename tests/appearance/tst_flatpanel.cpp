@@ -30,10 +30,13 @@ struct PanelKit {
         client->setGeometry(0, 0, 417, 225);
         mainImage->setGeometry(0, 0, 417, 225);
         diskBox->setGeometry(10, 22, 157, 185);
-        for (int i = 1; i <= 7; ++i)
-            (new QToolButton(panel))->setObjectName(u"SpeedButton%1"_s.arg(i));
+        FlatPanel::Buttons buttons;
+        for (int i = 0; i < 7; ++i) {
+            buttons[i] = new QToolButton(panel);
+            buttons[i]->setObjectName(u"SpeedButton%1"_s.arg(i + 1));
+        }
         options.apply(optionsFile, QString(), {});
-        flat = std::make_unique<FlatPanel>(panel, options);
+        flat = std::make_unique<FlatPanel>(panel, buttons, options);
         flat->watch(mainImage, client, diskBox);
         window.show();
     }
