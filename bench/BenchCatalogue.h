@@ -10,7 +10,9 @@ namespace benchcatalogue {
 
 // Written last into a finished catalogue; a different version means "generate again".
 inline const QString kStampFile = QStringLiteral("bench-catalogue.stamp");
-inline const QString kStampVersion = QStringLiteral("kelvaro-bench-catalogue v1");
+inline const QString kStampVersion = QStringLiteral("kelvaro-bench-catalogue v2");
+// v1 wrote the same bytes without KV.cfg (the overdue check off).
+inline const QString kStampVersionWithoutSettings = QStringLiteral("kelvaro-bench-catalogue v1");
 
 // How many types and debtors a catalogue written with --wide-lists lists, and its folder.
 inline constexpr int kWideLists = 100000;

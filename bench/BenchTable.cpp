@@ -110,6 +110,7 @@ const Row kRows[] = {
     {kGive, "Give (press to views updated)", true},
     {kTakeBack, "Take back (press to views updated)", true},
     {kDeleteDisk, "Delete (press to list updated)", true},
+    {kLaunch, "Launch to the splash shown (process start to first paint)", true},
 };
 
 constexpr double kScanOverFloor = 0.5;     // wall time, against one thread reading in list order
@@ -125,20 +126,32 @@ constexpr double kPeakMillionMb = 350.0;    // at 1,000,000 disks
 constexpr double kSteadyGrowth = 1.10;      // peak after 100 refreshes over the peak after one
 constexpr double kPressToShownMs = 500.0;   // at 100,000 disks
 constexpr int kPressToShownDisks = 100000;
+constexpr double kPressToShownMillionMs = 1000.0; // from 1,000,000 disks on
+constexpr int kMillionDisks = 1000000;
+constexpr double kLaunchMillionMs = 1000.0; // launch to the splash on the screen, from 1,000,000 disks on
 constexpr int kRatioFromDisks = 10000;
 constexpr double kMenuOpenMs = 200.0;       // a filter submenu of 100,000 entries on the screen
 constexpr double kMenuAddedMb = 20.0;       // the memory that opening it adds
 constexpr double kLongListsStartMb = 20.0;  // start with 100,000 types and debtors over the plain start
 
 // What a user waits for at 100,000 disks: the command rows and the name search as started
-// in the search window.
+// in the search window. The third field: also held to a second from a million disks on.
 const Row kPressToShown[] = {
     {kAddDisk, "add a disk", true},
     {kGive, "give", true},
     {kTakeBack, "take back", true},
     {kDeleteDisk, "delete", true},
     {kWindowName, "name search", true},
-    {kWindowEvery, "search window, every disk found", true},
+    {kWindowEvery, "search window, every disk found", false},
+};
+
+// The moments of the launch child, from its start, as the launch row's counters hold them.
+const std::pair<const char *, const char *> kLaunchSteps[] = {
+    {"main_ms", "main()"},
+    {"windows_ms", "windows made"},
+    {"scanned_ms", "base scan done"},
+    {"splash_shown_ms", "splash shown"},
+    {"splash_painted_ms", "splash painted"},
 };
 
 QString key(const char *op, int disks)
@@ -327,19 +340,21 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
 
     // The ratios to the floor and the memory limit.
     TextGrid targets;
-    targets.add({QStringLiteral("Target"), QStringLiteral("measured"), QStringLiteral("limit"),
-                 QStringLiteral("")});
+    const QStringList targetHead{QStringLiteral("Target"), QStringLiteral("measured"), QStringLiteral("limit"),
+                                 QStringLiteral(""), QStringLiteral("/ floor")};
+    targets.add(targetHead);
     targets.rule();
-    QString mdTargets = markdownRow({QStringLiteral("Target"), QStringLiteral("measured"),
-                                     QStringLiteral("limit"), QStringLiteral("")})
-                        + markdownRow({QStringLiteral("---"), QStringLiteral("---:"),
-                                       QStringLiteral("---:"), QStringLiteral("---")});
+    QString mdTargets = markdownRow(targetHead)
+                        + markdownRow({QStringLiteral("---"), QStringLiteral("---:"), QStringLiteral("---:"),
+                                       QStringLiteral("---"), QStringLiteral("---:")});
+    // floor: the figure over the floor's at that size (the median of the passes' ratios).
     const auto target = [&](const QString &what, std::optional<double> value, double limit,
-                            const QString &unit) {
+                            const QString &unit, std::optional<double> floor = std::nullopt) {
         const bool met = value && *value <= limit;
         table.allMet = table.allMet && met;
         const QStringList cells{what, value ? QString::number(*value, 'f', 2) + unit : QStringLiteral("failed"),
-                                QStringLiteral("<= ") + QString::number(limit) + unit, verdict(met)};
+                                QStringLiteral("<= ") + QString::number(limit) + unit, verdict(met),
+                                floor ? QString::number(*floor, 'f', 2) + QStringLiteral(" x") : QString()};
         targets.add(cells);
         mdTargets += markdownRow(cells);
     };
@@ -349,6 +364,10 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         if (!a || !f)
             return std::nullopt;
         return medianRatio(*a, *f);
+    };
+    const auto median = [&](const char *op, int n) -> std::optional<double> {
+        const Result *r = find(results, op, n);
+        return r ? std::optional<double>(r->median()) : std::nullopt;
     };
     for (int n : sizes) {
         if (n < kRatioFromDisks)
@@ -376,11 +395,21 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
                n >= kLargeFromDisks ? kRefreshOverFloorLarge : kRefreshOverFloor, QStringLiteral(" x"));
     }
     if (sizes.contains(kPressToShownDisks)) {
-        for (const Row &row : kPressToShown) {
-            const Result *r = find(results, row.op, kPressToShownDisks);
+        for (const Row &row : kPressToShown)
             target(QStringLiteral("%1 at %2").arg(QString::fromLatin1(row.label), disksText(kPressToShownDisks)),
-                   r ? std::optional<double>(r->median()) : std::nullopt, kPressToShownMs, QStringLiteral(" ms"));
+                   median(row.op, kPressToShownDisks), kPressToShownMs, QStringLiteral(" ms"),
+                   ratio(row.op, kPressToShownDisks));
+    }
+    for (int n : sizes) {
+        if (n < kMillionDisks)
+            continue;
+        for (const Row &row : kPressToShown) {
+            if (row.growthTarget)
+                target(QStringLiteral("%1 at %2").arg(QString::fromLatin1(row.label), disksText(n)), median(row.op, n),
+                       kPressToShownMillionMs, QStringLiteral(" ms"), ratio(row.op, n));
         }
+        target(QStringLiteral("launch to the splash at %1").arg(disksText(n)), median(kLaunch, n), kLaunchMillionMs,
+               QStringLiteral(" ms"), ratio(kLaunch, n));
     }
     if (growth)
         targets.add({QStringLiteral("each operation %1 / %2").arg(disksText(big), disksText(small)),
@@ -407,6 +436,42 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
             grown = r->counters.at("last_MB") / r->counters.at("first_MB");
         target(QStringLiteral("peak after 100 / after 1 refresh at %1").arg(disksText(n)), grown, kSteadyGrowth,
                QStringLiteral(" x"));
+    }
+
+    // The launch by its steps: the moments of the last pass, from the start of the process.
+    QString launchText, launchMd;
+    {
+        TextGrid launch;
+        QStringList head{QStringLiteral("Launch, ms from the start")};
+        for (const auto &step : kLaunchSteps)
+            head << QString::fromLatin1(step.second);
+        head << QStringLiteral("median") << QStringLiteral("/ floor");
+        launch.add(head);
+        launch.rule();
+        QStringList align{QStringLiteral("---")};
+        for (qsizetype i = 1; i < head.size(); ++i)
+            align << QStringLiteral("---:");
+        launchMd = markdownRow(head) + markdownRow(align);
+        bool any = false;
+        for (int n : sizes) {
+            const Result *r = find(results, kLaunch, n);
+            if (!r)
+                continue;
+            any = true;
+            QStringList cells{QStringLiteral("%1 disks").arg(disksText(n))};
+            for (const auto &step : kLaunchSteps) {
+                const auto it = r->counters.find(step.first);
+                cells << (it == r->counters.end() ? QStringLiteral("-") : QString::number(it->second, 'f', 0));
+            }
+            const std::optional<double> overFloor = ratio(kLaunch, n);
+            cells << ms(r->median()) << (overFloor ? QString::number(*overFloor, 'f', 2) : QStringLiteral("-"));
+            launch.add(cells);
+            launchMd += markdownRow(cells);
+        }
+        if (any)
+            launchText = launch.render();
+        else
+            launchMd.clear();
     }
 
     // The base scan by the number of threads, at the largest size: what the default rests on.
@@ -474,6 +539,7 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
             }
         };
         counter(kRefresh, "overdue_boxes", "overdue boxes/refresh");
+        counter(kLaunch, "overdue_boxes", "at the launch");
         counter(kFilter1, "listed", "kept by 1 filter");
         counter(kFilter3, "listed", "by 3");
         counter(kSearchName, "found", "found: name");
@@ -496,12 +562,12 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
     table.text = QStringLiteral("\nKelvaro benchmark: wall time per operation, median of %1 passes, warm page "
                                 "cache;\nratios: the median over the passes of the ratio within each pass\n")
                      .arg(passes)
-                 + cores + u'\n' + grid.render() + u'\n' + targets.render() + u'\n' + threadsText + u'\n'
+                 + cores + u'\n' + grid.render() + u'\n' + targets.render() + u'\n' + launchText + u'\n' + threadsText + u'\n'
                  + QStringLiteral("Catalogues (%1):\n").arg(cataloguesFolder) + facts + u'\n'
                  + (table.allMet ? QStringLiteral("All targets met.\n")
                                  : QStringLiteral("Some targets MISSED.\n"));
     table.markdown = cores + u'\n' + table.markdown;
-    table.markdown += u'\n' + mdTargets + u'\n' + threadsMd + u'\n' + QStringLiteral("```\n") + facts + QStringLiteral("```\n");
+    table.markdown += u'\n' + mdTargets + u'\n' + launchMd + u'\n' + threadsMd + u'\n' + QStringLiteral("```\n") + facts + QStringLiteral("```\n");
     return table;
 }
 

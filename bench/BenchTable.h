@@ -38,6 +38,7 @@ inline constexpr const char *kDeleteDisk = "DeleteDisk";
 inline constexpr const char *kPeakMemory = "PeakMemory";
 inline constexpr const char *kSteadyMemory = "SteadyMemory";
 inline constexpr const char *kLongLists = "LongLists";
+inline constexpr const char *kLaunch = "LaunchToSplash"; // a child process started, to its splash painted
 // "BaseScanThreads<T>/<disks>": the base scan with the pool limited to T threads.
 inline constexpr const char *kBaseScanThreads = "BaseScanThreads";
 inline const int kThreadCounts[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15};

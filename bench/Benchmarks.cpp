@@ -25,6 +25,11 @@
 #include "widgets/Services.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
@@ -47,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -69,6 +75,18 @@ const QString kEveryNameQuery = QStringLiteral(" "); // every generated name has
 
 QString g_catalogues;
 int g_passes = 5;
+
+// CLOCK_MONOTONIC is one clock for every process of the machine: a child's moments can be
+// set against the moment its parent started it.
+qint64 monotonicNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// When main() of this process began (the launch child reports it).
+qint64 g_mainEnteredNs = 0;
 
 // Pushes the processor caches out with a buffer several times the last-level cache, so the
 // next operation starts as a user's does: files in the page cache, but nothing of the same
@@ -563,6 +581,31 @@ QMap<QString, double> runChild(const QString &option, int disks, bool &ok)
     return runChildOn(option, benchcatalogue::folder(g_catalogues, disks), ok);
 }
 
+// The program started in a process of its own on the catalogue, timed from the moment before
+// it is started to its splash painted on the screen; one start per pass.
+void launchToSplash(benchmark::State &state, int disks)
+{
+    QMap<QString, double> v;
+    qint64 startedNs = 0;
+    for (auto _ : state) {
+        startedNs = monotonicNs();
+        bool ok = false;
+        v = runChild(QStringLiteral("launch-child"), disks, ok);
+        if (!ok || !v.contains(QStringLiteral("splash_painted_ns"))) {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+        state.SetIterationTime((v.value(QStringLiteral("splash_painted_ns")) - double(startedNs)) / 1e9);
+    }
+    // Each step's moment, from the start, in milliseconds.
+    for (const char *step : {"main", "windows", "scanned", "splash_shown", "splash_painted"}) {
+        const QString name = QString::fromLatin1(step) + QStringLiteral("_ns");
+        if (v.contains(name))
+            state.counters[std::string(step) + "_ms"] = (v.value(name) - double(startedNs)) / 1e6;
+    }
+    state.counters["overdue_boxes"] = v.value(QStringLiteral("overdue_boxes"));
+}
+
 // The filter submenus at 100,000 entries and the start with such lists, beside the start
 // of the plain catalogue of as many disks.
 void longLists(benchmark::State &state)
@@ -699,6 +742,79 @@ int peakMemoryChild(int argc, char **argv, const QString &root)
     return 0;
 }
 
+// The program as main() starts it: its catalogue folder taken (the lock, what a killed run
+// left), the Russian buttons and the font, then the fifteen windows.
+struct LaunchedProgram : FolderServices {
+    explicit LaunchedProgram(const QString &root) : FolderServices(root, benchcatalogue::dates()), ready(open(root)) {}
+
+    bool open(const QString &root)
+    {
+        clock.date = benchcatalogue::today();
+        if (!QDir::setCurrent(root) || !openCatalogueFolder(services))
+            return false;
+        services.reportWrite(catalogue.ensureDisksFolder());
+        return true;
+    }
+
+    const bool ready;
+    Program program{services};
+};
+
+// Reports the moments of the start up to the splash's first paint on stdout, then ends the
+// splash, as a quit request during the intro would, and lets the first refresh finish.
+int launchChild(int argc, char **argv, const QString &root)
+{
+    QApplication app(argc, argv);
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+
+    LaunchedProgram child(root);
+    if (!child.ready || !child.program.splashWindow)
+        return 1;
+    const qint64 windowsNs = monotonicNs();
+    qint64 scannedNs = 0;
+    QObject::connect(&child.session, &CatalogueSession::scanned, [&scannedNs] { scannedNs = monotonicNs(); });
+
+    // The splash's first paint event: what it draws goes to the screen once that paint and its
+    // children's are through, which is when the event loop takes the next posted event.
+    struct FirstPaint : QObject {
+        SplashWindow *splash = nullptr;
+        qint64 shownNs = 0, paintedNs = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == splash && event->type() == QEvent::Show && !shownNs)
+                shownNs = monotonicNs();
+            if (watched == splash && event->type() == QEvent::Paint && !paintedNs) {
+                paintedNs = -1;
+                QMetaObject::invokeMethod(this, [this] {
+                    paintedNs = monotonicNs();
+                    splash->endNow();
+                }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+    } watch;
+    watch.splash = child.program.splashWindow;
+    watch.splash->installEventFilter(&watch);
+
+    child.program.mainWindow->show();
+    QApplication::processEvents();
+    if (watch.paintedNs <= 0)
+        return 1;
+    std::printf("main_ns=%lld\n", (long long)g_mainEnteredNs);
+    std::printf("windows_ns=%lld\n", (long long)windowsNs);
+    std::printf("scanned_ns=%lld\n", (long long)scannedNs);
+    std::printf("splash_shown_ns=%lld\n", (long long)watch.shownNs);
+    std::printf("splash_painted_ns=%lld\n", (long long)watch.paintedNs);
+    std::printf("overdue_boxes=%lld\n", (long long)child.prompts.shown.size());
+    return 0;
+}
+
 // The program on the catalogue with 100,000 types and debtors: the peak of its start (two
 // refreshes), then each filter submenu opened as the user opens it, twice, with the time to
 // the menu on the screen and the memory it added.
@@ -810,6 +926,10 @@ void registerAll(const QList<int> &sizes)
             timed(b);
             b->MeasureProcessCPUTime();
         }
+        // One start of the program per pass and size.
+        for (int n : sizes)
+            RegisterBenchmark(named(benchtable::kLaunch, n).c_str(), launchToSplash, n)
+                ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }
     for (int n : sizes)
         RegisterBenchmark(named(benchtable::kPeakMemory, n).c_str(), peakMemory, n)
@@ -840,10 +960,14 @@ QString option(int &argc, char **argv, const char *name)
 
 int main(int argc, char **argv)
 {
+    g_mainEnteredNs = monotonicNs();
     heap::keepLargeBlocksApart(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    const QString launch = option(argc, argv, "launch-child");
+    if (!launch.isEmpty())
+        return launchChild(argc, argv, launch);
     const QString child = option(argc, argv, "peak-memory-child");
     if (!child.isEmpty())
         return peakMemoryChild(argc, argv, child);

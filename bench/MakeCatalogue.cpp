@@ -7,11 +7,16 @@
 // --wide-lists: Type.lst and Dolg.lst hold 100,000 distinct entries each, and the records
 // take their types and debtors from those.
 //
+// KV.cfg holds what a missing file reads as (no sound, transparency, menu pictures or
+// effects), but with the overdue check on, so every refresh raises the overdue boxes as a
+// user's catalogue does once the program has saved its settings.
+//
 // The catalogue is written into <folder>.part and renamed into place when complete, so a
 // folder that exists holds a whole catalogue. With --reuse, a folder whose stamp names this
 // generator's version and N is kept as it is.
 #include "bench/BenchCatalogue.h"
 
+#include "base/Settings.h"
 #include "stringlib/Cp1251.h"
 
 #include <QDate>
@@ -145,6 +150,20 @@ QByteArray listBytes(const QStringList &lines)
     return out;
 }
 
+// The bytes the program writes on close for these switches.
+QByteArray settingsBytes()
+{
+    Settings settings;
+    settings.setSound(false);
+    settings.setTransparency(false);
+    settings.setMenuIcons(false);
+    settings.setEffects(false);
+    settings.setLevel(255); // what a file without a level reads as
+    settings.setSpeed(1);
+    settings.setOverdueCheck(true);
+    return settings.fileBytes();
+}
+
 QString dateText(const QDate &date)
 {
     return benchcatalogue::dates().toText(date);
@@ -179,10 +198,22 @@ int main(int argc, char **argv)
         QFile stamp(folder + u'/' + benchcatalogue::kStampFile);
         if (stamp.open(QIODevice::ReadOnly)) {
             const QByteArray line = stamp.readLine();
-            const QByteArray expected =
-                QStringLiteral("%1 disks=%2 ").arg(version).arg(n).toUtf8();
-            if (line.startsWith(expected)) {
+            stamp.close();
+            const auto stampOf = [&](const QString &v) { return QStringLiteral("%1 disks=%2 ").arg(v).arg(n).toUtf8(); };
+            if (line.startsWith(stampOf(version))) {
                 std::printf("reused %s", line.constData());
+                return 0;
+            }
+            // The catalogue of the version before differs only by its missing KV.cfg: a million
+            // disks are not written again for it.
+            const QString before = benchcatalogue::kStampVersionWithoutSettings
+                                   + (wide ? QStringLiteral(" wide-lists") : QString());
+            if (line.startsWith(stampOf(before))) {
+                const QByteArray upgraded = stampOf(version) + line.mid(stampOf(before).size());
+                if (!writeFile(folder + u'/' + kvcfg::kFileName, settingsBytes())
+                    || !writeFile(folder + u'/' + benchcatalogue::kStampFile, upgraded))
+                    return 1;
+                std::printf("reused with KV.cfg added %s", upgraded.constData());
                 return 0;
             }
         }
@@ -294,7 +325,8 @@ int main(int argc, char **argv)
     if (!writeFile(part + QStringLiteral("/Base.lst"), listBytes(names))
         || !writeFile(part + QStringLiteral("/Type.lst"), listBytes(types))
         || !writeFile(part + QStringLiteral("/Dolg.lst"), listBytes(debtors))
-        || !writeFile(part + QStringLiteral("/KVH.lst"), listBytes(owners)))
+        || !writeFile(part + QStringLiteral("/KVH.lst"), listBytes(owners))
+        || !writeFile(part + u'/' + kvcfg::kFileName, settingsBytes()))
         return 1;
 
     const QByteArray stamp = QStringLiteral("%1 disks=%2 others=%3 lent=%4 overdue=%5 informed=%6\n")
