@@ -777,8 +777,6 @@ int launchChild(int argc, char **argv, const QString &root)
     if (!child.ready || !child.program.splashWindow)
         return 1;
     const qint64 windowsNs = monotonicNs();
-    qint64 scannedNs = 0;
-    QObject::connect(&child.session, &CatalogueSession::scanned, [&scannedNs] { scannedNs = monotonicNs(); });
 
     // The splash's first paint event: what it draws goes to the screen once that paint and its
     // children's are through, which is when the event loop takes the next posted event.
@@ -801,6 +799,12 @@ int launchChild(int argc, char **argv, const QString &root)
     } watch;
     watch.splash = child.program.splashWindow;
     watch.splash->installEventFilter(&watch);
+    // The refresh announces the scan's rows last before the splash.
+    qint64 scannedNs = 0;
+    QObject::connect(&child.session, &CatalogueSession::scanned, [&scannedNs, &watch] {
+        if (!watch.shownNs)
+            scannedNs = monotonicNs();
+    });
 
     child.program.mainWindow->show();
     QApplication::processEvents();
