@@ -13,7 +13,7 @@
 namespace kvcfg {
 namespace {
 
-// The reads of LoadSettings over the file's bytes: characters, numbers, lines.
+// The settings read over the file's bytes: characters, numbers, lines.
 class Reader {
 public:
     explicit Reader(const QByteArray &bytes) : m_bytes(bytes)

@@ -27,7 +27,7 @@ using Widths = std::array<QList<int>, kTableCount>;
 ColumnCounts designColumnCounts();
 QList<int> designWidths(Table table);
 
-// The file's content, as SvClose writes it and as LoadSettings finds it.
+// The file's content, as the close save writes it and as the read at every refresh finds it.
 struct FileValues {
     bool sound = false;
     bool transparency = false;
@@ -42,13 +42,13 @@ struct FileValues {
     Widths widths;
 };
 
-// Walks the bytes the way LoadSettings reads them: the first character is skipped, the
+// Walks the bytes the way the settings read takes them: the first character is skipped, the
 // switches follow one character each (the sound switch is the fourth), then the level, the
 // speed (the rest of its line skipped) and one width per line for all but the last column
 // of each table, with the column counts the tables have at this moment.
 FileValues parse(const QByteArray &bytes, const ColumnCounts &columnCounts);
 
-// The bytes SvClose writes: line 1 the six switch characters and the level, line 2 the
+// The bytes the close save writes: line 1 the six switch characters and the level, line 2 the
 // speed, then one width a line; every line ends with CR LF.
 QByteArray write(const FileValues &values);
 
@@ -88,25 +88,25 @@ public:
     int columnWidth(Table table, int column) const;
     void setColumnWidth(Table table, int column, int width);
 
-    // LoadSettings from bytes: a missing file is empty bytes. The level read before the
+    // The settings read from bytes: a missing file is empty bytes. The level read before the
     // transparency switch had its say (the value the accept action hands the windows).
     void applyFile(const QByteArray &bytes);
     int levelAsRead() const { return m_levelAsRead; }
-    // What SvClose writes now.
+    // What the close save writes now.
     QByteArray fileBytes() const;
 
-    // LoadSettings from the catalogue folder. A missing file reads as empty. A file that is
+    // The settings read from the catalogue folder. A missing file reads as empty. A file that is
     // there but cannot be read reads as empty too, is reported once (the status returned the
     // first time), and from then on is never overwritten.
     Status load(const Catalogue &catalogue);
-    // The KV.cfg part of SvClose: the file replaced whole. Ok without writing when the file
+    // The KV.cfg part of the close save: the file replaced whole. Ok without writing when the file
     // could not be read.
     Status save(const Catalogue &catalogue) const;
 
 Q_SIGNALS:
     // Any value changed by a setter.
     void changed();
-    // LoadSettings has put the file's values in place.
+    // The settings read has put the file's values in place.
     void loaded();
     void columnWidthsChanged(Settings::Table table);
 

@@ -45,7 +45,7 @@ public:
     bool startupDone() const { return m_startupDone; }
     // Neither the start-up work nor the caption timer has replaced the starting caption.
     bool showsStartingCaption() const { return m_showsStartingCaption; }
-    // The close handling (the exit sound, SvClose); false keeps the window open.
+    // The close handling (the exit sound, the list and settings saved); false keeps the window open.
     void setCloseHandling(std::function<bool()> handling) { m_closeHandling = std::move(handling); }
     // The window was closed and its close handling has run: the run is over, even when a
     // refresh or a box it was in the middle of has yet to return.

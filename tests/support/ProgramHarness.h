@@ -33,7 +33,7 @@
 struct ProgramHarness : ServicesKit {
     std::unique_ptr<Program> program;
     QStringList arguments; // the command line the program sees
-    bool readSettingsFile = false; // LoadSettings at every refresh, as in a run
+    bool readSettingsFile = false; // KV.cfg read at every refresh, as in a run
     std::function<void(Program &)> beforeShow; // runs once the windows exist, before the start
 
     // Creates the fifteen windows and shows the main window, which runs the first refresh.
