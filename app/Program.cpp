@@ -177,9 +177,10 @@ Program::Program(Services &services) : m_services(services)
     editWindow = new EditDiskWindow(services);
     debugWindow = new DebugWindow();
 
-    for (QWidget *window : std::initializer_list<QWidget *>{mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
-                                                            transparencyWindow, splashWindow, searchWindow, informationWindow, skinsWindow, aboutWindow,
-                                                            editWindow, debugWindow}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow,
+             addOthersDialog, transparencyWindow, splashWindow, searchWindow, informationWindow,
+             skinsWindow, aboutWindow, editWindow, debugWindow}) {
         a11y::describeWindow(window);
         handbook::openOnF1(window, services);
     }

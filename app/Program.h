@@ -42,6 +42,10 @@ bool claimCatalogueFolder(Services &services);
 // false: the program then ends without writing anything.
 bool openCatalogueFolder(Services &services);
 
+// What the application shows in every window: Qt's standard buttons in Russian ("Да", "Нет",
+// "Отмена") and the program's font. After the QApplication is made.
+void setUpLanguageAndFont();
+
 class Program {
 public:
     explicit Program(Services &services);

@@ -1,5 +1,5 @@
-// The program's appearance: fade-ins of the translucent windows, the transparency window's
-// accept targets, and skins.
+// The program's appearance: its language and font, fade-ins of the translucent windows, the
+// transparency window's accept targets, and skins.
 #include "app/Program.h"
 
 #include "about/AboutWindow.h"
@@ -20,6 +20,11 @@
 #include "widgets/Services.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 void Program::wireAppearance()
 {
@@ -40,8 +45,9 @@ void Program::wireAppearance()
     for (const Fade &f : fades)
         new FadeIn(f.window, settings, f.options);
 
-    transparencyWindow->setAcceptTargets({FadeIn::of(addOwnDialog), FadeIn::of(giveDialog), FadeIn::of(historyWindow), FadeIn::of(debtorsWindow),
-                             FadeIn::of(othersWindow)});
+    transparencyWindow->setAcceptTargets({FadeIn::of(addOwnDialog), FadeIn::of(giveDialog),
+                                          FadeIn::of(historyWindow), FadeIn::of(debtorsWindow),
+                                          FadeIn::of(othersWindow)});
     QObject::connect(skinsWindow, &SkinsWindow::applySkinRequested, skinsWindow, [this] { applySkin(); });
 
     // The flat tool panel of the main window follows the options file.
@@ -56,10 +62,24 @@ void Program::wireAppearance()
     }
 }
 
+void setUpLanguageAndFont()
+{
+    // Standard buttons and dialogs read "Да", "Нет", "Отмена".
+    auto *qtRussian = new QTranslator(QCoreApplication::instance());
+    if (qtRussian->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtRussian);
+    // Small enough for the captions of the fixed-size windows.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
 void Program::applySkin()
 {
     skins::applySkin(m_services.catalogue,
-                     {mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog, transparencyWindow, searchWindow, informationWindow, skinsWindow},
+                     {mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow,
+                      addOthersDialog, transparencyWindow, searchWindow, informationWindow, skinsWindow},
                      m_services.package.skinsFolder());
 }
 

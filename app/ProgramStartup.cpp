@@ -212,8 +212,10 @@ void Program::readStartupOptions()
     mainStart->applyOptions();
     mainWindow->setMaxHintStrings(options.maxHintStrings());
     if (options.noBlend()) {
-        for (QWidget *w : std::initializer_list<QWidget *>{mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
-                                                           transparencyWindow, searchWindow, informationWindow, skinsWindow, aboutWindow, editWindow})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 mainWindow, addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow,
+                 addOthersDialog, transparencyWindow, searchWindow, informationWindow, skinsWindow,
+                 aboutWindow, editWindow})
             if (FadeIn *fade = FadeIn::of(w))
                 fade->setBlending(false);
         transparencyWindow->applyTransparencySwitch();
@@ -223,7 +225,8 @@ void Program::readStartupOptions()
 // "-multiwindows": every window but the main window, the splash, About, editing and debug.
 void Program::showAllWindows()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog, transparencyWindow,
-                                                       searchWindow, informationWindow, skinsWindow})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             addOwnDialog, giveDialog, historyWindow, debtorsWindow, othersWindow, addOthersDialog,
+             transparencyWindow, searchWindow, informationWindow, skinsWindow})
         w->show();
 }

@@ -11,10 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -77,16 +73,7 @@ int main(int argc, char *argv[])
     // Lets a Wayland desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
 
-    // Standard buttons and dialogs read "Да", "Нет", "Отмена".
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
-
-    // Small enough for the captions of the fixed-size windows.
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    setUpLanguageAndFont();
 
     const QString startFolder = QDir::currentPath();
     Catalogue catalogue(startFolder, options::recordDates(startFolder));

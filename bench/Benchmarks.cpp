@@ -26,10 +26,7 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFont>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
@@ -765,13 +762,7 @@ struct LaunchedProgram : FolderServices {
 int launchChild(int argc, char **argv, const QString &root)
 {
     QApplication app(argc, argv);
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    setUpLanguageAndFont();
 
     LaunchedProgram child(root);
     if (!child.ready || !child.program.splashWindow)
