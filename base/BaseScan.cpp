@@ -24,13 +24,7 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     // a miss asks the case-blind lookup, which lists the folder at most once per scan.
     const PathResolver::ReadRun run;
     const QString folder = catalogue.path(kDisksFolder) + u'/';
-    // The records are opened relative to the open folder: the kernel walks the folder's own
-    // path once per scan instead of once per record.
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const auto closeFolder = qScopeGuard([folderFd] {
-        if (folderFd >= 0)
-            ::close(folderFd);
-    });
+    const QByteArray nativeFolder = QFile::encodeName(folder);
 
     // Debtors, dates, owners and types repeat from row to row: each distinct text is kept
     // once for the whole scan, so the tables hold a few hundred strings instead of one per
@@ -85,26 +79,36 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
     const size_t mostAhead = 2 * size_t(readpool::threadCount());
     readpool::forEachChunk(names.size(), chunkSize, [&](qsizetype chunk, qsizetype begin, qsizetype end) {
         std::vector<Counted> counted;
-        for (qsizetype i = begin; i < end; ++i) {
-            const QString fileName = Catalogue::recordFileName(names.at(i));
-            std::optional<QByteArray> bytes;
-            if (folderFd >= 0) {
-                textfile::FileRead read = textfile::readFileAt(folderFd, QFile::encodeName(fileName).constData());
-                if (read.isRead())
-                    bytes = std::move(read.bytes);
-            } else {
-                bytes = textfile::readBytes(folder + fileName);
+        {
+            // The records are opened relative to the open folder: the kernel walks the
+            // folder's own path once per chunk instead of once per record. Each chunk opens
+            // the folder itself, since the pool's threads do not share open files.
+            const int folderFd = ::open(nativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const auto closeFolder = qScopeGuard([folderFd] {
+                if (folderFd >= 0)
+                    ::close(folderFd);
+            });
+            for (qsizetype i = begin; i < end; ++i) {
+                const QString fileName = Catalogue::recordFileName(names.at(i));
+                std::optional<QByteArray> bytes;
+                if (folderFd >= 0) {
+                    textfile::FileRead read = textfile::readFileAt(folderFd, QFile::encodeName(fileName).constData());
+                    if (read.isRead())
+                        bytes = std::move(read.bytes);
+                } else {
+                    bytes = textfile::readBytes(folder + fileName);
+                }
+                if (!bytes) {
+                    const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
+                    if (onDisk != folder + fileName)
+                        bytes = textfile::readBytes(onDisk);
+                }
+                if (!bytes)
+                    continue; // a missing record is an own disk that is not lent: nothing to count
+                RecordState state = parseRecordState(bytes->constData(), bytes->size());
+                if (state.others || state.isLent())
+                    counted.push_back(Counted{i, std::move(state)});
             }
-            if (!bytes) {
-                const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
-                if (onDisk != folder + fileName)
-                    bytes = textfile::readBytes(onDisk);
-            }
-            if (!bytes)
-                continue; // a missing record is an own disk that is not lent: nothing to count
-            RecordState state = parseRecordState(bytes->constData(), bytes->size());
-            if (state.others || state.isLent())
-                counted.push_back(Counted{i, std::move(state)});
         }
         std::unique_lock<std::mutex> lock(handIn);
         waiting[size_t(chunk)] = std::move(counted);

@@ -4,7 +4,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <linux/close_range.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -32,6 +35,17 @@ int processorCount()
 }
 
 thread_local bool t_inPass = false;
+
+// The helpers open and close records by the thousand. On the process's one table of open
+// files every open and close takes the table's lock, and the helpers queued for it: the kernel
+// time grew with every thread added (at 100,000 records, 1.6 times the processor time of one
+// thread reading alone on 5 threads, 4 times on 8). So each helper gets a table of its own,
+// holding only the standard three: nothing the rest of the program opened (the folder lock
+// among them) stays open in a helper's copy. A kernel without the call leaves the table shared.
+void takeOwnFileTable()
+{
+    ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_UNSHARE);
+}
 
 // Threads that wait for a pass, run it alongside the caller, and wait again. Plain standard
 // threads, mutex and condition variables: a thread checker sees every hand-over.
@@ -77,6 +91,7 @@ public:
 private:
     void loop()
     {
+        takeOwnFileTable();
         quint64 seen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {

@@ -14,11 +14,10 @@ namespace readpool {
 int threadCount();
 
 // The most threads a pass uses. Measured on 15 processors (the benchmark's thread rows, a quiet
-// machine): on 5 threads the base scan takes 0.27 of the time one thread takes to read the
-// records one after another, for 1.28 times its processor time; each further thread gains less
-// and costs more, since they all share the process's one table of open files and the look-ups
-// in one folder (8 threads: 0.19 of the time for 1.38 times the processor time; 15: 2.1 times).
-constexpr int kDefaultThreads = 5;
+// machine), with a table of open files per helper: at 100,000 records, 8 threads take 0.17 of
+// the time one thread takes to read the records one after another, for 1.27 times its
+// processor time (10 threads: 0.15 for 1.32); at a million, 8 threads scan in 0.5 s.
+constexpr int kDefaultThreads = 8;
 
 // Sets that most, from 1 to the processors there are (the benchmark compares the counts).
 void limitThreads(int most);
@@ -28,7 +27,8 @@ qsizetype chunkCount(qsizetype count, qsizetype chunkSize);
 
 // Calls work(chunk, begin, end) once for every chunk, spread over the pool's threads and
 // the calling thread, and returns when all are done. A call from inside work runs its
-// chunks on the calling thread alone.
+// chunks on the calling thread alone. The pool's threads each have a table of open files of
+// their own: work opens what it reads itself and never uses a descriptor opened outside it.
 void forEachChunk(qsizetype count, qsizetype chunkSize,
                   const std::function<void(qsizetype chunk, qsizetype begin, qsizetype end)> &work);
 

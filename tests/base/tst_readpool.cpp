@@ -3,19 +3,55 @@
 
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 class TestReadPool : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // First: the pool's threads start in it, with the lock file open.
+    void aClosedLockIsFreeThoughThePoolStartedWhileItWasOpen();
     void everyIndexOnceInItsChunk_data();
     void everyIndexOnceInItsChunk();
     void passesOneAfterAnother();
     void aPassInsideAPassRunsOnItsThread();
 };
+
+void TestReadPool::aClosedLockIsFreeThoughThePoolStartedWhileItWasOpen()
+{
+    // The pool's threads keep tables of open files of their own; a copy of the program's
+    // table would hold the lock file open, and the folder locked, after the program let go.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("lock")));
+    const int held = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    std::atomic<int> otherThreads{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    readpool::forEachChunk(256, 1, [&](qsizetype, qsizetype, qsizetype) {
+        if (std::this_thread::get_id() != caller)
+            ++otherThreads;
+        std::this_thread::yield();
+    });
+    if (readpool::threadCount() > 1)
+        QVERIFY(otherThreads.load() > 0);
+
+    ::close(held);
+    const int again = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(again >= 0);
+    const int locked = ::flock(again, LOCK_EX | LOCK_NB);
+    ::close(again);
+    QCOMPARE(locked, 0);
+}
 
 void TestReadPool::everyIndexOnceInItsChunk_data()
 {
