@@ -1,5 +1,6 @@
 #include "base/PathResolver.h"
 
+#include "base/FolderWatch.h"
 #include "base/ReadPool.h"
 #include "stringlib/ShortString.h"
 
@@ -64,33 +65,38 @@ QString findInFolder(const QString &folder, const QString &name)
 // The names of a folder listed lately, found by their folded form without listing the folder
 // again. With 100,000 disks, a look-up of a missing information file, or of a record whose
 // name differs in letter case (a catalogue copied from Windows), would otherwise read the whole
-// folder each time. A digest is used only while the folder's identity and time stamps are those
-// it had before the listing, and only when they were already old at the listing (so that a
-// change made within the time stamps' granularity cannot go unnoticed), or, for a folder
-// changed a moment ago, within the read run it was listed in; any other change lists the
-// folder again. A few folders are kept, so that a miss in the data folder or a skin folder
-// does not cost Disks its digest.
+// folder each time.
+// A folder on a local file system is watched from just before its listing, and the reports of
+// what appeared and went since are applied before each look-up: its digest answers every
+// look-up however recently the folder changed. Any other digest is used only while the folder's
+// identity and time stamps are those it had before the listing, and only when they were already
+// old at the listing (so that a change made within the time stamps' granularity cannot go
+// unnoticed), or, for a folder changed a moment ago, within the read run it was listed in; any
+// other change lists the folder again. A few folders are kept, so that a miss in the data
+// folder or a skin folder does not cost Disks its digest.
 // Open addressing over a power-of-two table: one cache miss per look-up, however large the
 // folder. Each slot holds the folded name's hash and where the name on disk starts in one
-// buffer of the listing's names.
+// buffer of the names; every entry is kept, also those that differ only in letter case, so that
+// one of them going leaves the others found.
 class NameTable {
 public:
+    // What the slots can point into; a folder with more in its names is not kept.
+    static constexpr qsizetype kMostNameBytes = 1 << 30;
+
     // names: every entry's native name followed by a NUL, count of them.
     void build(QByteArray names, qsizetype count)
     {
         m_names = std::move(names);
-        size_t size = 16;
-        while (size < 2 * size_t(count))
-            size *= 2;
-        m_slots.assign(size, Slot{});
-        std::vector<qsizetype> starts;
+        m_used = m_removed = 0;
+        m_slots.assign(sizeFor(count), Slot{});
+        std::vector<qint32> starts;
         starts.reserve(size_t(count));
         for (qsizetype at = 0; at < m_names.size(); at += qstrlen(m_names.constData() + at) + 1)
-            starts.push_back(at + 1);
+            starts.push_back(qint32(at + 1));
         // Decoding and folding the names is most of the work: it is shared out over the
         // threads (inside a pass, it runs on the calling thread), and the table is filled in
         // listing order afterwards.
-        std::vector<size_t> hashes(starts.size());
+        std::vector<quint32> hashes(starts.size());
         readpool::forEachChunk(qsizetype(starts.size()), readpool::chunkSizeFor(qsizetype(starts.size())),
                                [&](qsizetype, qsizetype begin, qsizetype end) {
                                    for (qsizetype i = begin; i < end; ++i)
@@ -100,56 +106,116 @@ public:
             insert(starts[i], hashes[i]);
     }
 
-    // The name on disk whose folded form is folded, or an empty string.
+    // The name on disk whose folded form is folded, or an empty string. Of several, the
+    // smallest, so that the answer does not depend on the order of the listing.
     QString find(const QString &folded) const
     {
-        const size_t hash = hashOf(folded);
+        const quint32 hash = hashOf(folded);
+        QString found;
         for (size_t i = hash & mask();; i = (i + 1) & mask()) {
             const Slot &slot = m_slots[i];
-            if (slot.start == 0)
-                return QString();
-            if (slot.hash == hash) {
+            if (slot.start == kEmpty)
+                return found;
+            if (slot.start != kRemoved && slot.hash == hash) {
                 const QString name = nameAt(slot.start);
-                if (name.size() == folded.size() && lexfold::upCase(name) == folded)
-                    return name;
+                if (name.size() == folded.size() && lexfold::upCase(name) == folded
+                    && (found.isEmpty() || name < found))
+                    found = name;
             }
         }
     }
 
+    // A name made in the folder; nothing when it is there already.
+    void add(const char *native)
+    {
+        const quint32 hash = hashOf(lexfold::upCase(QFile::decodeName(native)));
+        if (slotOf(native, hash) || m_names.size() + qstrlen(native) + 1 > kMostNameBytes)
+            return;
+        if (2 * (m_used + m_removed + 1) > qsizetype(m_slots.size()))
+            rebuild(m_used + 1);
+        const qint32 start = qint32(m_names.size() + 1);
+        m_names.append(native, qsizetype(qstrlen(native)) + 1);
+        insert(start, hash);
+    }
+
+    // A name gone from the folder.
+    void remove(const char *native)
+    {
+        if (Slot *slot = slotOf(native, hashOf(lexfold::upCase(QFile::decodeName(native))))) {
+            slot->start = kRemoved;
+            --m_used;
+            ++m_removed;
+        }
+    }
+
 private:
+    static constexpr qint32 kEmpty = 0;
+    static constexpr qint32 kRemoved = -1;
+    // Eight bytes a slot: a folder of a million names keeps 32 MB of slots beside its names.
     struct Slot {
-        size_t hash = 0;
-        qsizetype start = 0; // one past the name's first byte; 0 marks an empty slot
+        quint32 hash = 0;
+        qint32 start = kEmpty; // one past the name's first byte
     };
 
-    static size_t hashOf(const QString &folded) { return qHash(folded, size_t(0)); }
+    static quint32 hashOf(const QString &folded) { return quint32(qHash(folded, size_t(0))); }
+    static size_t sizeFor(qsizetype count)
+    {
+        size_t size = 16;
+        while (size < 2 * size_t(count))
+            size *= 2;
+        return size;
+    }
     size_t mask() const { return m_slots.size() - 1; }
     QString nameAt(qsizetype start) const { return QFile::decodeName(m_names.constData() + start - 1); }
 
-    // Of several entries with the same folded form, the smallest is kept, so that the answer
-    // does not depend on the order of the listing.
-    void insert(qsizetype start, size_t hash)
+    Slot *slotOf(const char *native, quint32 hash)
     {
         for (size_t i = hash & mask();; i = (i + 1) & mask()) {
             Slot &slot = m_slots[i];
-            if (slot.start == 0) {
+            if (slot.start == kEmpty)
+                return nullptr;
+            if (slot.start != kRemoved && slot.hash == hash && qstrcmp(m_names.constData() + slot.start - 1, native) == 0)
+                return &slot;
+        }
+    }
+
+    // A listing gives every name once; the same bytes twice are kept once all the same.
+    void insert(qint32 start, quint32 hash)
+    {
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+            Slot &slot = m_slots[i];
+            if (slot.start == kEmpty) {
                 slot = Slot{hash, start};
+                ++m_used;
                 return;
             }
-            if (slot.hash == hash) {
-                const QString entry = nameAt(start);
-                const QString kept = nameAt(slot.start);
-                if (lexfold::upCase(kept) == lexfold::upCase(entry)) {
-                    if (entry < kept)
-                        slot.start = start;
-                    return;
-                }
-            }
+            if (slot.start != kRemoved && slot.hash == hash
+                && qstrcmp(m_names.constData() + slot.start - 1, m_names.constData() + start - 1) == 0)
+                return;
+        }
+    }
+
+    // The table again without the removed slots and the names they held.
+    void rebuild(qsizetype count)
+    {
+        const std::vector<Slot> old = std::move(m_slots);
+        const QByteArray oldNames = std::move(m_names);
+        m_names = QByteArray();
+        m_slots.assign(sizeFor(count), Slot{});
+        m_used = m_removed = 0;
+        for (const Slot &slot : old) {
+            if (slot.start == kEmpty || slot.start == kRemoved)
+                continue;
+            const char *native = oldNames.constData() + slot.start - 1;
+            const qint32 start = qint32(m_names.size() + 1);
+            m_names.append(native, qsizetype(qstrlen(native)) + 1);
+            insert(start, slot.hash);
         }
     }
 
     std::vector<Slot> m_slots;
     QByteArray m_names;
+    qsizetype m_used = 0, m_removed = 0;
 };
 
 struct FolderDigest {
@@ -159,6 +225,7 @@ struct FolderDigest {
     struct timespec modified {}, changed {};
     bool settled = false; // else trusted only within the read run it was listed in
     quint64 run = 0;
+    int watch = -1;       // reports applied up to the last drain: trusted outside a pass
     NameTable names;
 };
 
@@ -170,6 +237,7 @@ std::vector<FolderDigest> g_digests; // the most recently listed first
 int g_runDepth = 0;
 quint64 g_runId = 0;
 std::atomic<quint64> g_changes{0};
+std::atomic<quint64> g_listings{0};
 
 bool sameTime(const struct timespec &a, const struct timespec &b)
 {
@@ -179,6 +247,87 @@ bool sameTime(const struct timespec &a, const struct timespec &b)
 bool olderThan(const struct timespec &t, const struct timespec &limit)
 {
     return t.tv_sec < limit.tv_sec || (t.tv_sec == limit.tv_sec && t.tv_nsec < limit.tv_nsec);
+}
+
+// Reports that came for a watch whose folder is being listed, kept for its digest.
+struct Listing {
+    quint64 id;
+    int watch;
+    std::vector<std::pair<folderwatch::Event::Kind, QByteArray>> reports;
+};
+std::vector<Listing> g_listing;
+quint64 g_listingId = 0;
+
+bool watchedByAnother(int watch, const FolderDigest *besides)
+{
+    return std::any_of(g_digests.begin(), g_digests.end(),
+                       [&](const FolderDigest &d) { return &d != besides && d.watch == watch; });
+}
+
+// Under g_mutex, outside a pass.
+void forget(std::vector<FolderDigest>::iterator digest)
+{
+    if (digest->watch >= 0 && !watchedByAnother(digest->watch, &*digest))
+        folderwatch::unwatch(digest->watch);
+    g_digests.erase(digest);
+}
+
+void apply(NameTable &names, folderwatch::Event::Kind kind, const char *name)
+{
+    if (kind == folderwatch::Event::Kind::Appeared)
+        names.add(name);
+    else
+        names.remove(name);
+}
+
+// Applies the reports queued for the watched folders. Under g_mutex, outside a pass.
+void applyReports()
+{
+    std::vector<int> lost;
+    folderwatch::drain([&lost](const folderwatch::Event &e) {
+        if (e.kind == folderwatch::Event::Kind::Lost) {
+            lost.push_back(e.watch);
+            return;
+        }
+        for (FolderDigest &d : g_digests) {
+            if (d.watch == e.watch)
+                apply(d.names, e.kind, e.name);
+        }
+        for (Listing &l : g_listing) {
+            if (l.watch == e.watch)
+                l.reports.emplace_back(e.kind, QByteArray(e.name));
+        }
+    });
+    for (int watch : lost) {
+        // The folder went or reports were dropped: what was kept of it is stale.
+        for (auto d = g_digests.begin(); d != g_digests.end();) {
+            if (d->watch >= 0 && (watch == -1 || d->watch == watch)) {
+                forget(d);
+                d = g_digests.begin();
+            } else {
+                ++d;
+            }
+        }
+        for (Listing &l : g_listing) {
+            if (watch == -1 || l.watch == watch)
+                l.watch = -1; // its listing is not kept
+        }
+    }
+}
+
+// The watched digests brought up to date for a read run, with the time stamps their folders had
+// before, for the look-ups of a pass's threads. Under g_mutex, outside a pass.
+void bringWatchedUpToDate()
+{
+    for (FolderDigest &d : g_digests) {
+        struct stat st;
+        if (d.watch >= 0 && ::stat(d.folder.constData(), &st) == 0) {
+            d.modified = st.st_mtim;
+            d.changed = st.st_ctim;
+            d.run = g_runId;
+        }
+    }
+    applyReports();
 }
 
 // Same answer as findInFolder, with the folder listed only when its digest is missing or stale.
@@ -193,50 +342,127 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
         return findInFolder(folder, name);
 
     const QString key = lexfold::upCase(name);
+    // A pass's threads do not see the reports (they keep tables of open files of their own):
+    // they take a watched digest as the run found it, while the folder keeps its time stamps.
+    const bool inPass = readpool::inPass();
     QMutexLocker lock(&g_mutex);
-    const auto kept = std::find_if(g_digests.begin(), g_digests.end(),
-                                   [&native](const FolderDigest &d) { return d.folder == native; });
+    if (!inPass)
+        applyReports();
+    const auto findKept = [&native] {
+        return std::find_if(g_digests.begin(), g_digests.end(),
+                            [&native](const FolderDigest &d) { return d.folder == native; });
+    };
+    auto kept = findKept();
     if (kept != g_digests.end()) {
-        const bool trusted = kept->settled || (g_runDepth > 0 && kept->run == g_runId);
-        if (trusted && kept->device == st.st_dev && kept->inode == st.st_ino
-            && sameTime(kept->modified, st.st_mtim) && sameTime(kept->changed, st.st_ctim))
+        const bool sameFolder = kept->device == st.st_dev && kept->inode == st.st_ino;
+        const bool sameStamps = sameTime(kept->modified, st.st_mtim) && sameTime(kept->changed, st.st_ctim);
+        const bool inRun = g_runDepth > 0 && kept->run == g_runId;
+        const bool trusted = kept->watch >= 0 ? sameFolder && (!inPass || (inRun && sameStamps))
+                                              : sameFolder && sameStamps && (kept->settled || inRun);
+        if (trusted) {
+            if (kept->watch >= 0 && !inPass) {
+                // Up to date as of the stamps taken before the reports were read.
+                kept->modified = st.st_mtim;
+                kept->changed = st.st_ctim;
+                kept->run = g_runId;
+            }
             return kept->names.find(key);
-        g_digests.erase(kept);
+        }
+        if (!inPass)
+            forget(kept);
     }
 
     // The threads of a pass that miss together wait for one listing, made under the lock.
     // Any other caller lists without it, so that the listing may use the pool's threads
-    // without holding a lock that a pass's thread may be waiting for.
-    const bool unlocked = !readpool::inPass();
+    // without holding a lock that a pass's thread may be waiting for; the reports that come
+    // meanwhile are kept for it.
     const quint64 run = g_runId;
-    if (unlocked)
+    // Watched before the listing, so that no change made while it runs goes unreported.
+    int watch = inPass ? -1 : folderwatch::watch(native);
+    if (watch >= 0 && watchedByAnother(watch, nullptr)) {
+        watch = -1; // the same folder by another path: that digest has the watch
+    }
+    const quint64 listingId = ++g_listingId;
+    if (!inPass) {
+        g_listing.push_back(Listing{listingId, watch, {}});
         lock.unlock();
+    }
 
     struct timespec listed {};
     ::clock_gettime(CLOCK_REALTIME, &listed);
-    FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, false, run, {}};
+    FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, false, run, watch, {}};
     QByteArray names;
     qsizetype count = 0;
     forEachNativeEntry(native, [&](const char *entry) {
         names.append(entry, qsizetype(qstrlen(entry)) + 1);
         ++count;
     });
+    g_listings.fetch_add(1, std::memory_order_relaxed);
+    if (names.size() > NameTable::kMostNameBytes) {
+        if (!inPass) {
+            lock.relock();
+            g_listing.erase(std::remove_if(g_listing.begin(), g_listing.end(),
+                                           [&](const Listing &l) { return l.id == listingId; }),
+                            g_listing.end());
+            if (watch >= 0 && !watchedByAnother(watch, nullptr))
+                folderwatch::unwatch(watch);
+        }
+        return findInFolder(folder, name);
+    }
     fresh.names.build(std::move(names), count);
     const QString found = fresh.names.find(key);
     struct timespec settled = listed;
     settled.tv_sec -= kSettledSeconds;
     fresh.settled = olderThan(st.st_mtim, settled) && olderThan(st.st_ctim, settled);
-    if (unlocked)
+
+    if (!inPass) {
         lock.relock();
+        applyReports();
+        const auto mine = std::find_if(g_listing.begin(), g_listing.end(),
+                                       [&](const Listing &l) { return l.id == listingId; });
+        if (mine != g_listing.end()) {
+            fresh.watch = mine->watch; // -1 when the folder went or reports were dropped meanwhile
+            for (const auto &[kind, entry] : mine->reports)
+                apply(fresh.names, kind, entry.constData());
+            g_listing.erase(mine);
+        }
+        if (watch >= 0 && fresh.watch < 0 && !watchedByAnother(watch, nullptr))
+            folderwatch::unwatch(watch);
+    }
+    kept = findKept();
+    if (inPass && kept != g_digests.end() && kept->watch >= 0) {
+        // A pass's thread cannot stop a watch: the watched digest takes the new listing and
+        // keeps its watch, whose reports still to come are applied to it as before.
+        fresh.watch = kept->watch;
+        *kept = std::move(fresh);
+        return found;
+    }
     // A digest of the folder another caller made meanwhile gives way to this one; a change
     // announced meanwhile moved the run on, so this one is not trusted past its stamps.
-    if (fresh.settled || g_runDepth > 0) {
-        g_digests.erase(std::remove_if(g_digests.begin(), g_digests.end(),
-                                       [&native](const FolderDigest &d) { return d.folder == native; }),
-                        g_digests.end());
+    if (fresh.watch >= 0 || fresh.settled || g_runDepth > 0) {
+        if (kept != g_digests.end()) {
+            if (kept->watch >= 0 && kept->watch == fresh.watch)
+                g_digests.erase(kept); // the watch stays, with the new digest
+            else if (inPass)
+                g_digests.erase(kept);
+            else
+                forget(kept);
+        }
         g_digests.insert(g_digests.begin(), std::move(fresh));
-        if (g_digests.size() > kDigestsKept)
-            g_digests.pop_back();
+        while (g_digests.size() > kDigestsKept) {
+            // The oldest goes; a pass's thread, which cannot stop a watch, takes the oldest
+            // unwatched one, and keeps them all when every one is watched.
+            auto oldest = g_digests.end() - 1;
+            if (inPass) {
+                while (oldest != g_digests.begin() && oldest->watch >= 0)
+                    --oldest;
+                if (oldest == g_digests.begin())
+                    break;
+                g_digests.erase(oldest);
+            } else {
+                forget(oldest);
+            }
+        }
     }
     return found;
 }
@@ -302,8 +528,11 @@ QString PathResolver::resolve(const QString &relative) const
 PathResolver::ReadRun::ReadRun()
 {
     QMutexLocker lock(&g_mutex);
-    if (g_runDepth++ == 0)
+    if (g_runDepth++ == 0) {
         ++g_runId;
+        if (!readpool::inPass())
+            bringWatchedUpToDate();
+    }
 }
 
 PathResolver::ReadRun::~ReadRun()
@@ -317,6 +546,11 @@ void PathResolver::noteChange()
     g_changes.fetch_add(1, std::memory_order_relaxed);
     QMutexLocker lock(&g_mutex);
     ++g_runId;
+}
+
+quint64 PathResolver::listingCount()
+{
+    return g_listings.load(std::memory_order_relaxed);
 }
 
 quint64 PathResolver::changeCount()

@@ -32,6 +32,9 @@ public:
     // that read ahead and sees this move reads again.
     static quint64 changeCount();
 
+    // How many times a folder was listed for look-ups so far (the tests and the benchmark).
+    static quint64 listingCount();
+
 private:
     friend class FolderChange;
     // The program is about to change a folder: what read runs listed is not trusted any longer
