@@ -277,6 +277,10 @@ Status CatalogueRecovery::run(const Catalogue &catalogue)
     const QString notePath = root + u'/' + ChangeNote::fileName();
 
     const textfile::FileRead read = textfile::readFile(notePath);
+    // Disks holds a file or two for every disk, too many names to list at every start. A copy
+    // that ended normally removed its temporary files; one that died left its lock behind
+    // (and a note when it died mid-change).
+    const bool lookThroughDisks = catalogue.folderLock().tookOverLeftLock() || read.isRead() || read.failed();
     if (read.failed()) {
         note(Status::failed(Status::Kind::NotReadable, ChangeNote::fileName(), read.reason));
     } else if (read.isRead()) {
@@ -314,8 +318,12 @@ Status CatalogueRecovery::run(const Catalogue &catalogue)
     }
 
     // The writer's temporary files: the catalogue folder, Disks and Sound hold its targets.
-    // Read with readdir: Disks may hold a hundred thousand names, and none is looked at twice.
-    for (const QString &folder : {root, disks, catalogue.path(QStringLiteral("Sound"))}) {
+    // Read with readdir: Disks may hold a million names, and none is looked at twice.
+    QStringList folders{root};
+    if (lookThroughDisks)
+        folders.append(disks);
+    folders.append(catalogue.path(QStringLiteral("Sound")));
+    for (const QString &folder : std::as_const(folders)) {
         QStringList leftovers;
         if (DIR *dir = ::opendir(native(folder).constData())) {
             while (const dirent *entry = ::readdir(dir)) {

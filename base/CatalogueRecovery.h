@@ -58,7 +58,9 @@ public:
     // is done unless this copy holds the catalogue's folder): a change
     // note left by a killed run is finished or taken back, and the temporary files of runs
     // that are no longer running are removed (those of the atomic writer; files set aside by
-    // a change are the note's to handle). The first failure comes back; the rest is still done.
+    // a change are the note's to handle). Disks is looked through only when the folder lock
+    // replaced one a copy that is gone left behind, or a note was found.
+    // The first failure comes back; the rest is still done.
     static Status run(const Catalogue &catalogue);
 
     // Whether `name` is a temporary file of the writer (".kelvaro-<pid>-<n>") whose run has

@@ -76,11 +76,15 @@ FolderLock::Outcome FolderLock::take(const QString &folder)
     // The program stays open for hours: a lock is stale only when its copy is gone, never
     // because it is old.
     lock->setStaleLockTime(0);
+    // tryLock removes a lock naming a process gone by itself, so what lies there is seen first.
+    bool leftThere = false;
     // Two rounds at most: what is in the way is cleared once, then the lock is tried again.
     for (int round = 0; round < 2; ++round) {
+        leftThere = leftThere || whatIsAt(path) != InTheWay::Nothing;
         if (lock->tryLock(0)) {
             m_lock = std::move(lock);
             m_folder = clean;
+            m_tookOverLeftLock = leftThere;
             return Outcome::Taken;
         }
         if (lock->error() != QLockFile::LockFailedError)
@@ -131,6 +135,9 @@ FolderLock::Outcome FolderLock::takeOver(const QString &folder)
     if (!lock.removeStaleLockFile() && whatIsAt(path) != InTheWay::Nothing)
         return Outcome::HeldByAnother;
     const Outcome outcome = take(folder);
+    // The user has said the copy that left it runs no more.
+    if (outcome == Outcome::Taken)
+        m_tookOverLeftLock = true;
     return outcome == Outcome::HeldElsewhere ? Outcome::HeldByAnother : outcome;
 }
 
@@ -138,4 +145,5 @@ void FolderLock::release()
 {
     m_lock.reset();
     m_folder.clear();
+    m_tookOverLeftLock = false;
 }

@@ -34,6 +34,10 @@ public:
     Outcome takeOver(const QString &folder);
     // The computer a HeldElsewhere lock names.
     QString holderHost() const { return m_holderHost; }
+    // Whether the lock held replaced one left by a copy that is gone (a stale or empty lock,
+    // another computer's taken over, something else under its name): only such a copy can
+    // have left files half-written. Each lock taken gets its own answer.
+    bool tookOverLeftLock() const { return m_tookOverLeftLock; }
     void release();
     QString folder() const { return m_folder; } // the folder held, or empty
 
@@ -48,4 +52,5 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_folder;
     QString m_holderHost;
+    bool m_tookOverLeftLock = false;
 };

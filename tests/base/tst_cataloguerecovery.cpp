@@ -1,5 +1,6 @@
 // The start after a killed run: a change note finished or taken back, the writer's abandoned
-// temporary files removed, and nothing a note names reaching outside the folder it speaks of.
+// temporary files removed (in Disks only when the run left its lock or a note), and nothing a
+// note names reaching outside the folder it speaks of.
 #include "base/Catalogue.h"
 #include "base/CatalogueRecovery.h"
 #include "base/FolderLock.h"
@@ -7,6 +8,7 @@
 #include "tests/support/Fixture.h"
 
 #include <QCryptographicHash>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <sys/wait.h>
@@ -32,6 +34,18 @@ QString hex(const QString &name)
     return QString::fromLatin1(QFile::encodeName(name).toHex());
 }
 
+// What QLockFile writes: the process, the program, the computer.
+QByteArray lockNaming(qint64 pid, const QString &host)
+{
+    return QByteArray::number(pid) + "\nkelvaro\n" + host.toUtf8() + '\n';
+}
+
+// The lock a killed copy of this computer leaves.
+void leaveLockOfADeadCopy(const Fixture &f)
+{
+    f.writeBytes(FolderLock::lockFileName(), lockNaming(endedProcess(), QSysInfo::machineHostName()));
+}
+
 } // namespace
 
 class TestCatalogueRecovery : public QObject {
@@ -40,6 +54,8 @@ class TestCatalogueRecovery : public QObject {
 private Q_SLOTS:
     void leftoverFiles_data();
     void leftoverFiles();
+    void disksLookedThroughOnlyAfterADeadCopy_data();
+    void disksLookedThroughOnlyAfterADeadCopy();
     void noteDecidedByTheList_data();
     void noteDecidedByTheList();
     void noteReachesNothingOutside_data();
@@ -78,12 +94,70 @@ void TestCatalogueRecovery::leftoverFiles()
     QDir(f.root()).mkpath(u"Sound/Лес"_s);
     f.writeLines(kBaseList, {u"Игра"_s});
     f.writeBytes(file, "half a list");
+    leaveLockOfADeadCopy(f); // the run that made the file was killed
     Catalogue c(f.root());
     QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::Taken);
     QVERIFY(CatalogueRecovery::run(c).isOk());
     QCOMPARE(f.exists(file), !removed);
     QCOMPARE(f.bytes(kBaseList), Fixture::crlf({u"Игра"_s}));
     QVERIFY(f.exists(FolderLock::lockFileName()));
+}
+
+void TestCatalogueRecovery::disksLookedThroughOnlyAfterADeadCopy_data()
+{
+    QTest::addColumn<QString>("before"); // how the copy before this one ended
+    QTest::addColumn<bool>("disksLookedThrough");
+    QTest::newRow("killed, its lock left") << u"killed"_s << true;
+    QTest::newRow("on another computer, lock taken over") << u"elsewhere"_s << true;
+    QTest::newRow("killed mid-change, lock released since") << u"note"_s << true;
+    QTest::newRow("ended normally") << u"released"_s << false;
+    QTest::newRow("never opened here") << u"none"_s << false;
+}
+
+// A copy that ended normally left no temporary files in Disks, so its million names are not
+// listed; the small folders are looked through at every start.
+void TestCatalogueRecovery::disksLookedThroughOnlyAfterADeadCopy()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, disksLookedThrough);
+    Fixture f;
+    QDir(f.root()).mkpath(u"Sound"_s);
+    f.writeLines(kBaseList, {u"Игра"_s});
+    const QString ended = QString::number(endedProcess());
+    const QString inRoot = u".kelvaro-%1-1"_s.arg(ended);
+    const QString inDisks = u"Disks/.kelvaro-%1-2"_s.arg(ended);
+    const QString inSound = u"Sound/.kelvaro-%1-3"_s.arg(ended);
+    for (const QString &file : {inRoot, inDisks, inSound})
+        f.writeBytes(file, "half a file");
+    Catalogue c(f.root());
+    if (before == u"killed") {
+        leaveLockOfADeadCopy(f);
+    } else if (before == u"elsewhere") {
+        f.writeBytes(FolderLock::lockFileName(), lockNaming(4242, u"faraway-pc"_s));
+    } else if (before != u"none") {
+        FolderLock previous;
+        QCOMPARE(previous.take(f.root()), FolderLock::Outcome::Taken);
+        if (before == u"note") {
+            // A change that moves nothing, decided by the list as it stands.
+            ChangeNote note(c);
+            note.decidedBy(kBaseList, Fixture::crlf({u"Игра"_s}));
+            QVERIFY(note.write().isOk());
+        }
+        previous.release();
+    }
+    if (before == u"elsewhere") {
+        QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::HeldElsewhere);
+        QCOMPARE(c.folderLock().takeOver(f.root()), FolderLock::Outcome::Taken);
+    } else {
+        QCOMPARE(c.folderLock().take(f.root()), FolderLock::Outcome::Taken);
+    }
+
+    QVERIFY(CatalogueRecovery::run(c).isOk());
+    QVERIFY(!f.exists(inRoot));
+    QVERIFY(!f.exists(inSound));
+    QCOMPARE(f.exists(inDisks), !disksLookedThrough);
+    QVERIFY(!f.exists(ChangeNote::fileName()));
+    QCOMPARE(f.bytes(kBaseList), Fixture::crlf({u"Игра"_s}));
 }
 
 void TestCatalogueRecovery::noteDecidedByTheList_data()
@@ -97,6 +171,7 @@ void TestCatalogueRecovery::noteDecidedByTheList_data()
 }
 
 // The files as a kill leaves them after the note and the moves, with or without the list.
+// The lock is a fresh one: a note is mended whatever the lock says.
 void TestCatalogueRecovery::noteDecidedByTheList()
 {
     QFETCH(QString, change);

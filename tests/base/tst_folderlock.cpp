@@ -109,6 +109,7 @@ private Q_SLOTS:
         FolderLock lock;
         QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
         QCOMPARE(lock.folder(), QDir::cleanPath(f.root()));
+        QVERIFY(lock.tookOverLeftLock());
         QVERIFY(QFileInfo(lockPath).isFile() && !QFileInfo(lockPath).isSymLink());
         QVERIFY(namesThisProcess(lockPath));
         QCOMPARE(f.bytes(kBaseList), Fixture::crlf({u"Игра"_s}));
@@ -132,6 +133,7 @@ private Q_SLOTS:
         QVERIFY(f.exists(FolderLock::lockFileName()));
         ::close(fd);
         QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+        QVERIFY(lock.tookOverLeftLock()); // its maker stopped before it wrote who it is
     }
 
     void lockOfAnotherComputerIsTakenOnlyWhenAsked()
@@ -143,11 +145,65 @@ private Q_SLOTS:
         QCOMPARE(lock.take(f.root()), FolderLock::Outcome::HeldElsewhere);
         QCOMPARE(lock.holderHost(), u"faraway-pc"_s);
         QCOMPARE(lock.folder(), QString());
+        QVERIFY(!lock.tookOverLeftLock());
         QCOMPARE(f.bytes(FolderLock::lockFileName()), left);
 
         QCOMPARE(lock.takeOver(f.root()), FolderLock::Outcome::Taken);
         QCOMPARE(lock.folder(), QDir::cleanPath(f.root()));
+        QVERIFY(lock.tookOverLeftLock());
         QVERIFY(namesThisProcess(f.path(FolderLock::lockFileName())));
+    }
+
+    void whetherALeftLockWasTakenOver_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("tookOver"); // of the lock held at the end
+        QTest::newRow("a folder never locked") << u"free"_s << false;
+        QTest::newRow("released by another copy") << u"released"_s << false;
+        QTest::newRow("taken over, released, taken again") << u"retaken"_s << false;
+        QTest::newRow("taken over, then moved to a free folder") << u"moved to free"_s << false;
+        QTest::newRow("moved to a folder a dead copy left") << u"moved to left"_s << true;
+        // A refused move keeps the lock taken over, and what is known of it.
+        QTest::newRow("taken over, a move refused") << u"move refused"_s << true;
+    }
+    void whetherALeftLockWasTakenOver()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, tookOver);
+        Fixture f;
+        QVERIFY(QDir(f.root()).mkpath(u"Cat"_s));
+        const QString cat = f.path(u"Cat"_s);
+        const QByteArray dead = lockNaming(2147483000, QSysInfo::machineHostName());
+        FolderLock lock;
+        if (steps == u"free"_s) {
+            QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+        } else if (steps == u"released"_s) {
+            FolderLock previous;
+            QCOMPARE(previous.take(f.root()), FolderLock::Outcome::Taken);
+            previous.release();
+            QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+        } else if (steps == u"moved to left"_s) {
+            QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+            f.writeBytes(u"Cat/"_s + FolderLock::lockFileName(), dead);
+            QCOMPARE(lock.take(cat), FolderLock::Outcome::Taken);
+        } else {
+            f.writeBytes(FolderLock::lockFileName(), dead);
+            QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+            QVERIFY(lock.tookOverLeftLock());
+            if (steps == u"retaken"_s) {
+                lock.release();
+                QVERIFY(!lock.tookOverLeftLock()); // nothing held
+                QCOMPARE(lock.take(f.root()), FolderLock::Outcome::Taken);
+            } else if (steps == u"moved to free"_s) {
+                QCOMPARE(lock.take(cat), FolderLock::Outcome::Taken);
+            } else {
+                FolderLock another;
+                QCOMPARE(another.take(cat), FolderLock::Outcome::Taken);
+                QCOMPARE(lock.take(cat), FolderLock::Outcome::HeldByAnother);
+                QCOMPARE(lock.folder(), QDir::cleanPath(f.root()));
+            }
+        }
+        QCOMPARE(lock.tookOverLeftLock(), tookOver);
     }
 
     void folderWithThingsInItIsLeftAlone()
