@@ -188,6 +188,14 @@ Status Catalogue::writeList(const QString &fileName, const QStringList &entries)
     return withRelativeFile(*this, textfile::writeLinesAtomic(file, entries));
 }
 
+Status Catalogue::writeListBytes(const QString &fileName, const QByteArray &bytes) const
+{
+    const QString file = path(fileName);
+    if (Status refused = refuseIfUnread(file); !refused)
+        return refused;
+    return withRelativeFile(*this, textfile::writeBytesAtomic(file, bytes));
+}
+
 namespace {
 
 // Whether rewriting the file from its lines would drop bytes of it: what follows a 0x1A mark,

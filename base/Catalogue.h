@@ -61,6 +61,8 @@ public:
                                           Status *problem = nullptr) const;
     QStringList readListOrEmpty(const QString &fileName) const;
     Status writeList(const QString &fileName, const QStringList &entries) const;
+    // The same for entries joined already, as writeList joins them.
+    Status writeListBytes(const QString &fileName, const QByteArray &bytes) const;
     // The close save: a file that already holds exactly these entries is left untouched when it
     // is written as the program writes it, or when a rewrite would lose what the reader passed
     // over (bytes after 0x1A, a lone CR); one that only lacks CR LF breaks gets them.

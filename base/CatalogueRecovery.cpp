@@ -21,9 +21,13 @@ namespace {
 const QByteArray kHeader = "Kelvaro change note 1";
 const QString kTemporaryPrefix = QStringLiteral(".kelvaro-");
 
-QByteArray digestOf(const QByteArray &bytes)
+// The list's bytes are digested on every add, delete and rename, and with a million disks they
+// are 22 MB: SHA-1 takes a quarter of SHA-256's time there. Nobody gains by forging a digest of
+// one's own catalogue. A note left by a copy that wrote SHA-256 is still read (64 hex digits).
+QByteArray digestOf(const QByteArray &bytes, qsizetype hexDigits = 40)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return QCryptographicHash::hash(bytes, hexDigits == 64 ? QCryptographicHash::Sha256 : QCryptographicHash::Sha1)
+        .toHex();
 }
 
 QByteArray hexName(const QString &name)
@@ -159,7 +163,7 @@ std::optional<ReadNote> parseNote(const QByteArray &bytes)
         return std::nullopt;
     ReadNote note;
     const QList<QByteArray> list = lines.at(1).split(' ');
-    if (list.size() != 3 || list.at(0) != "list" || list.at(2).size() != 64)
+    if (list.size() != 3 || list.at(0) != "list" || (list.at(2).size() != 40 && list.at(2).size() != 64))
         return std::nullopt;
     const std::optional<QString> listFile = plainName(list.at(1));
     if (!listFile)
@@ -298,7 +302,8 @@ Status CatalogueRecovery::run(const Catalogue &catalogue)
                                                          "файл удастся прочитать")));
                 whole = false;
             } else {
-                const bool made = digestOf(list.isRead() ? list.bytes : QByteArray()) == change->listDigest;
+                const bool made = digestOf(list.isRead() ? list.bytes : QByteArray(), change->listDigest.size())
+                                  == change->listDigest;
                 const auto steps = change->steps;
                 for (qsizetype i = 0; i < steps.size(); ++i) {
                     // Taken back in the reverse order of the doing.

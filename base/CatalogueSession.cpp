@@ -3,6 +3,7 @@
 #include "base/CatalogueRecovery.h"
 #include "base/DiskName.h"
 #include "base/Filters.h"
+#include "base/PathResolver.h"
 #include "base/ShortDate.h"
 #include "base/TextFile.h"
 #include "ports/Clock.h"
@@ -39,6 +40,17 @@ Outcome outcome(State state, QList<Problem> problems = {})
 CatalogueSession::CatalogueSession(Catalogue &catalogue, const Clock &clock, Prompts &prompts, QObject *parent)
     : QObject(parent), m_catalogue(catalogue), m_clock(clock), m_prompts(prompts)
 {
+}
+
+CatalogueSession::~CatalogueSession()
+{
+    waitForListingAhead();
+}
+
+void CatalogueSession::waitForListingAhead()
+{
+    if (m_listingAhead.joinable())
+        m_listingAhead.join();
 }
 
 Status CatalogueSession::writeBaseList(BaseWrite how, const QString &disk, const QString &newName)
@@ -81,6 +93,10 @@ void CatalogueSession::refresh()
     // Open windows show the new rows while the overdue boxes that follow are up.
     Q_EMIT scanned(scan());
     Q_EMIT refreshedOn(m_clock.today());
+    if (!m_listedAhead) {
+        m_listedAhead = true;
+        m_listingAhead = std::thread([disks = m_catalogue.path(kDisksFolder)] { PathResolver::listAhead(disks); });
+    }
 }
 
 void CatalogueSession::relist()
@@ -180,12 +196,18 @@ void CatalogueSession::checkStorable(const QString &name, QList<Problem> &proble
     }
 }
 
-ChangeNote CatalogueSession::noteNewDisk(const QString &name) const
+ChangeNote CatalogueSession::noteNewDisk(const QString &name, std::optional<QByteArray> &listBytes) const
 {
     // A kill after the record is made and before Base.lst lists it would leave a record no list
-    // shows: the note lets the next start take it away again.
+    // shows: the note lets the next start take it away again. The list's bytes are made once,
+    // for the note's digest and for the write (22 MB with a million disks).
+    listBytes = textfile::joinLines(m_baseList);
+    if (listBytes && cp1251::appendEncoded(*listBytes, name))
+        listBytes->append("\r\n", 2);
+    else
+        listBytes.reset();
     ChangeNote note(m_catalogue);
-    note.decidedBy(kBaseList, textfile::joinLines(m_baseList + QStringList{name}).value_or(QByteArray()));
+    note.decidedBy(kBaseList, listBytes.value_or(QByteArray()));
     note.made(m_catalogue.recordPath(name));
     return note;
 }
@@ -197,13 +219,14 @@ Status CatalogueSession::asRecordWrite(const QString &name, const Status &noteWr
                           noteWrite.reason());
 }
 
-Status CatalogueSession::listNewDisk(const QString &name, bool hadInformationFile)
+Status CatalogueSession::listNewDisk(const QString &name, bool hadInformationFile,
+                                     const std::optional<QByteArray> &listBytes)
 {
     m_baseList.append(name);
     m_listed.append(name);
     m_listedKeys.append(name);
     Q_EMIT listedAppended(name);
-    const Status written = writeBaseList();
+    const Status written = listBytes ? m_catalogue.writeListBytes(kBaseList, *listBytes) : writeBaseList();
     if (written)
         return written;
 
@@ -281,14 +304,15 @@ Outcome CatalogueSession::addOwn(const QString &name, const QString &type)
     const PathResolver::ReadRun lookups;
     const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
     // Without its record the disk is not listed either.
-    const ChangeNote note = noteNewDisk(field);
+    std::optional<QByteArray> listBytes;
+    const ChangeNote note = noteNewDisk(field, listBytes);
     if (const Status noted = note.write(); !noted)
         return outcome(State::Stopped, {writeFailed(asRecordWrite(field, noted))});
     if (const Status made = m_catalogue.createOwnRecord(field, type); !made) {
         note.drop();
         return outcome(State::Stopped, {writeFailed(made)});
     }
-    const Status listed = listNewDisk(field, hadInformationFile);
+    const Status listed = listNewDisk(field, hadInformationFile, listBytes);
     note.drop();
     if (!listed)
         return outcome(State::Stopped, {writeFailed(listed)});
@@ -314,7 +338,8 @@ Outcome CatalogueSession::addOthers(const QString &name, const QString &owner, c
     if (!field.isEmpty() && !owner.isEmpty()) {
         const PathResolver::ReadRun lookups; // one listing of Disks for both files
         const bool hadInformationFile = QFileInfo::exists(m_catalogue.informationPath(field));
-        const ChangeNote note = noteNewDisk(field);
+        std::optional<QByteArray> listBytes;
+        const ChangeNote note = noteNewDisk(field, listBytes);
         if (const Status noted = note.write(); !noted) {
             problems.append(writeFailed(asRecordWrite(field, noted)));
             return outcome(State::Stopped, problems);
@@ -324,7 +349,7 @@ Outcome CatalogueSession::addOthers(const QString &name, const QString &owner, c
             problems.append(writeFailed(made));
             return outcome(State::Stopped, problems);
         }
-        const Status listed = listNewDisk(field, hadInformationFile);
+        const Status listed = listNewDisk(field, hadInformationFile, listBytes);
         note.drop();
         if (!listed) {
             problems.append(writeFailed(listed));

@@ -16,6 +16,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <optional>
+#include <thread>
 #include <QStringList>
 
 class Clock;
@@ -62,6 +65,10 @@ public:
     };
 
     CatalogueSession(Catalogue &catalogue, const Clock &clock, Prompts &prompts, QObject *parent = nullptr);
+    ~CatalogueSession() override;
+    // After the first refresh Disks is listed ahead on a thread of its own (PathResolver::listAhead);
+    // this waits until it is done (the benchmark's memory rows count it with the start).
+    void waitForListingAhead();
 
     Catalogue &catalogue() const { return m_catalogue; }
 
@@ -167,11 +174,12 @@ private:
                          const QString &newName = QString());
     bool confirm(const QString &title, const QString &text, bool warningIcon = false);
     // The change note of an add: the record it makes, decided by Base.lst listing the disk.
-    ChangeNote noteNewDisk(const QString &name) const;
+    // listBytes: Base.lst as it will be, for listNewDisk (nothing when a name cannot be encoded).
+    ChangeNote noteNewDisk(const QString &name, std::optional<QByteArray> &listBytes) const;
     Status asRecordWrite(const QString &name, const Status &noteWrite) const;
     // Puts a disk whose record was just made into BaseList, the shown list and Base.lst,
     // or takes it out again when Base.lst will not take it.
-    Status listNewDisk(const QString &name, bool hadInformationFile);
+    Status listNewDisk(const QString &name, bool hadInformationFile, const std::optional<QByteArray> &listBytes);
     // Add-if-new for the chooser lists; the failed rewrite, if any, comes back.
     void learn(QStringList &list, const QString &fileName, const QString &entry,
                void (CatalogueSession::*added)(const QString &), QList<Problem> &problems);
@@ -194,4 +202,6 @@ private:
     bool m_sorted = false;
     bool m_noConfirm = false;
     QStringList m_types, m_owners, m_debtors;
+    std::thread m_listingAhead; // Disks listed for the look-ups to come, once, after the first scan
+    bool m_listedAhead = false;
 };

@@ -1,5 +1,6 @@
 #include "base/PathResolver.h"
 
+#include "base/FolderNames.h"
 #include "base/FolderWatch.h"
 #include "base/ReadPool.h"
 #include "stringlib/ShortString.h"
@@ -74,150 +75,6 @@ QString findInFolder(const QString &folder, const QString &name)
 // unnoticed), or, for a folder changed a moment ago, within the read run it was listed in; any
 // other change lists the folder again. A few folders are kept, so that a miss in the data
 // folder or a skin folder does not cost Disks its digest.
-// Open addressing over a power-of-two table: one cache miss per look-up, however large the
-// folder. Each slot holds the folded name's hash and where the name on disk starts in one
-// buffer of the names; every entry is kept, also those that differ only in letter case, so that
-// one of them going leaves the others found.
-class NameTable {
-public:
-    // What the slots can point into; a folder with more in its names is not kept.
-    static constexpr qsizetype kMostNameBytes = 1 << 30;
-
-    // names: every entry's native name followed by a NUL, count of them.
-    void build(QByteArray names, qsizetype count)
-    {
-        m_names = std::move(names);
-        m_used = m_removed = 0;
-        m_slots.assign(sizeFor(count), Slot{});
-        std::vector<qint32> starts;
-        starts.reserve(size_t(count));
-        for (qsizetype at = 0; at < m_names.size(); at += qstrlen(m_names.constData() + at) + 1)
-            starts.push_back(qint32(at + 1));
-        // Decoding and folding the names is most of the work: it is shared out over the
-        // threads (inside a pass, it runs on the calling thread), and the table is filled in
-        // listing order afterwards.
-        std::vector<quint32> hashes(starts.size());
-        readpool::forEachChunk(qsizetype(starts.size()), readpool::chunkSizeFor(qsizetype(starts.size())),
-                               [&](qsizetype, qsizetype begin, qsizetype end) {
-                                   for (qsizetype i = begin; i < end; ++i)
-                                       hashes[size_t(i)] = hashOf(lexfold::upCase(nameAt(starts[size_t(i)])));
-                               });
-        for (size_t i = 0; i < starts.size(); ++i)
-            insert(starts[i], hashes[i]);
-    }
-
-    // The name on disk whose folded form is folded, or an empty string. Of several, the
-    // smallest, so that the answer does not depend on the order of the listing.
-    QString find(const QString &folded) const
-    {
-        const quint32 hash = hashOf(folded);
-        QString found;
-        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
-            const Slot &slot = m_slots[i];
-            if (slot.start == kEmpty)
-                return found;
-            if (slot.start != kRemoved && slot.hash == hash) {
-                const QString name = nameAt(slot.start);
-                if (name.size() == folded.size() && lexfold::upCase(name) == folded
-                    && (found.isEmpty() || name < found))
-                    found = name;
-            }
-        }
-    }
-
-    // A name made in the folder; nothing when it is there already.
-    void add(const char *native)
-    {
-        const quint32 hash = hashOf(lexfold::upCase(QFile::decodeName(native)));
-        if (slotOf(native, hash) || m_names.size() + qstrlen(native) + 1 > kMostNameBytes)
-            return;
-        if (2 * (m_used + m_removed + 1) > qsizetype(m_slots.size()))
-            rebuild(m_used + 1);
-        const qint32 start = qint32(m_names.size() + 1);
-        m_names.append(native, qsizetype(qstrlen(native)) + 1);
-        insert(start, hash);
-    }
-
-    // A name gone from the folder.
-    void remove(const char *native)
-    {
-        if (Slot *slot = slotOf(native, hashOf(lexfold::upCase(QFile::decodeName(native))))) {
-            slot->start = kRemoved;
-            --m_used;
-            ++m_removed;
-        }
-    }
-
-private:
-    static constexpr qint32 kEmpty = 0;
-    static constexpr qint32 kRemoved = -1;
-    // Eight bytes a slot: a folder of a million names keeps 32 MB of slots beside its names.
-    struct Slot {
-        quint32 hash = 0;
-        qint32 start = kEmpty; // one past the name's first byte
-    };
-
-    static quint32 hashOf(const QString &folded) { return quint32(qHash(folded, size_t(0))); }
-    static size_t sizeFor(qsizetype count)
-    {
-        size_t size = 16;
-        while (size < 2 * size_t(count))
-            size *= 2;
-        return size;
-    }
-    size_t mask() const { return m_slots.size() - 1; }
-    QString nameAt(qsizetype start) const { return QFile::decodeName(m_names.constData() + start - 1); }
-
-    Slot *slotOf(const char *native, quint32 hash)
-    {
-        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
-            Slot &slot = m_slots[i];
-            if (slot.start == kEmpty)
-                return nullptr;
-            if (slot.start != kRemoved && slot.hash == hash && qstrcmp(m_names.constData() + slot.start - 1, native) == 0)
-                return &slot;
-        }
-    }
-
-    // A listing gives every name once; the same bytes twice are kept once all the same.
-    void insert(qint32 start, quint32 hash)
-    {
-        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
-            Slot &slot = m_slots[i];
-            if (slot.start == kEmpty) {
-                slot = Slot{hash, start};
-                ++m_used;
-                return;
-            }
-            if (slot.start != kRemoved && slot.hash == hash
-                && qstrcmp(m_names.constData() + slot.start - 1, m_names.constData() + start - 1) == 0)
-                return;
-        }
-    }
-
-    // The table again without the removed slots and the names they held.
-    void rebuild(qsizetype count)
-    {
-        const std::vector<Slot> old = std::move(m_slots);
-        const QByteArray oldNames = std::move(m_names);
-        m_names = QByteArray();
-        m_slots.assign(sizeFor(count), Slot{});
-        m_used = m_removed = 0;
-        for (const Slot &slot : old) {
-            if (slot.start == kEmpty || slot.start == kRemoved)
-                continue;
-            const char *native = oldNames.constData() + slot.start - 1;
-            const qint32 start = qint32(m_names.size() + 1);
-            m_names.append(native, qsizetype(qstrlen(native)) + 1);
-            insert(start, slot.hash);
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    QByteArray m_names;
-    qsizetype m_used = 0, m_removed = 0;
-};
-
 struct FolderDigest {
     QByteArray folder;
     dev_t device = 0;
@@ -226,7 +83,7 @@ struct FolderDigest {
     bool settled = false; // else trusted only within the read run it was listed in
     quint64 run = 0;
     int watch = -1;       // reports applied up to the last drain: trusted outside a pass
-    NameTable names;
+    FolderNames names;
 };
 
 constexpr time_t kSettledSeconds = 2; // coarser than any file system's time stamps
@@ -272,12 +129,13 @@ void forget(std::vector<FolderDigest>::iterator digest)
     g_digests.erase(digest);
 }
 
-void apply(NameTable &names, folderwatch::Event::Kind kind, const char *name)
+// False when the digest cannot follow the change.
+bool apply(FolderNames &names, folderwatch::Event::Kind kind, const char *name)
 {
     if (kind == folderwatch::Event::Kind::Appeared)
-        names.add(name);
-    else
-        names.remove(name);
+        return names.add(name);
+    names.remove(name);
+    return true;
 }
 
 // Applies the reports queued for the watched folders. Under g_mutex, outside a pass.
@@ -290,8 +148,8 @@ void applyReports()
             return;
         }
         for (FolderDigest &d : g_digests) {
-            if (d.watch == e.watch)
-                apply(d.names, e.kind, e.name);
+            if (d.watch == e.watch && !apply(d.names, e.kind, e.name))
+                lost.push_back(d.watch);
         }
         for (Listing &l : g_listing) {
             if (l.watch == e.watch)
@@ -391,14 +249,13 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
     struct timespec listed {};
     ::clock_gettime(CLOCK_REALTIME, &listed);
     FolderDigest fresh{native, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, false, run, watch, {}};
-    QByteArray names;
-    qsizetype count = 0;
+    bool fits = true;
     forEachNativeEntry(native, [&](const char *entry) {
-        names.append(entry, qsizetype(qstrlen(entry)) + 1);
-        ++count;
+        if (fits)
+            fits = fresh.names.append(entry);
     });
     g_listings.fetch_add(1, std::memory_order_relaxed);
-    if (names.size() > NameTable::kMostNameBytes) {
+    if (!fits) {
         if (!inPass) {
             lock.relock();
             g_listing.erase(std::remove_if(g_listing.begin(), g_listing.end(),
@@ -409,7 +266,7 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
         }
         return findInFolder(folder, name);
     }
-    fresh.names.build(std::move(names), count);
+    fresh.names.index();
     const QString found = fresh.names.find(key);
     struct timespec settled = listed;
     settled.tv_sec -= kSettledSeconds;
@@ -420,14 +277,17 @@ QString findInFolderOnce(const QString &folder, const QString &name, const struc
         applyReports();
         const auto mine = std::find_if(g_listing.begin(), g_listing.end(),
                                        [&](const Listing &l) { return l.id == listingId; });
+        bool whole = true;
         if (mine != g_listing.end()) {
             fresh.watch = mine->watch; // -1 when the folder went or reports were dropped meanwhile
             for (const auto &[kind, entry] : mine->reports)
-                apply(fresh.names, kind, entry.constData());
+                whole = apply(fresh.names, kind, entry.constData()) && whole;
             g_listing.erase(mine);
         }
-        if (watch >= 0 && fresh.watch < 0 && !watchedByAnother(watch, nullptr))
+        if (watch >= 0 && (fresh.watch < 0 || !whole) && !watchedByAnother(watch, nullptr))
             folderwatch::unwatch(watch);
+        if (!whole)
+            return found; // a name it could not keep: not kept at all
     }
     kept = findKept();
     if (inPass && kept != g_digests.end() && kept->watch >= 0) {
@@ -546,6 +406,23 @@ void PathResolver::noteChange()
     g_changes.fetch_add(1, std::memory_order_relaxed);
     QMutexLocker lock(&g_mutex);
     ++g_runId;
+}
+
+void PathResolver::listAhead(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !folderwatch::reportsEveryChange(native))
+        return;
+    {
+        QMutexLocker lock(&g_mutex);
+        const bool kept = std::any_of(g_digests.begin(), g_digests.end(), [&](const FolderDigest &d) {
+            return d.folder == native && d.watch >= 0 && d.device == st.st_dev && d.inode == st.st_ino;
+        });
+        if (kept)
+            return;
+    }
+    findInFolderOnce(folder, QString(), &st);
 }
 
 quint64 PathResolver::listingCount()

@@ -32,6 +32,12 @@ public:
     // that read ahead and sees this move reads again.
     static quint64 changeCount();
 
+    // Lists a folder on a local file system for the look-ups to come, unless it is kept
+    // already: for a thread of its own, so that the first look-up of a missing name after the
+    // start (an add, a disk without information selected) does not wait for a folder of a
+    // million names. Elsewhere it does nothing: a kept listing there is rarely trusted.
+    static void listAhead(const QString &folder);
+
     // How many times a folder was listed for look-ups so far (the tests and the benchmark).
     static quint64 listingCount();
 

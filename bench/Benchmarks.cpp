@@ -700,6 +700,8 @@ int steadyMemoryChild(int argc, char **argv, const QString &root)
     QApplication app(argc, argv);
     ChildProgram child(root);
     child.refresh();
+    // Disks listed ahead after the first scan is part of the start, not growth.
+    child.session.waitForListingAhead();
     std::printf("first_kB=%lld\n", statusKb("VmHWM"));
     for (int i = 1; i < 100; ++i)
         child.refresh();

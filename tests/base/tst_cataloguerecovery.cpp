@@ -164,10 +164,13 @@ void TestCatalogueRecovery::noteDecidedByTheList_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("listWritten");
+    QTest::addColumn<bool>("sha256Note"); // as earlier versions wrote it
     for (const char *change : {"delete", "rename", "rename half-way", "add"}) {
-        QTest::addRow("%s, list old", change) << QString::fromLatin1(change) << false;
-        QTest::addRow("%s, list new", change) << QString::fromLatin1(change) << true;
+        QTest::addRow("%s, list old", change) << QString::fromLatin1(change) << false << false;
+        QTest::addRow("%s, list new", change) << QString::fromLatin1(change) << true << false;
     }
+    QTest::addRow("add, list old, SHA-256 note") << u"add"_s << false << true;
+    QTest::addRow("add, list new, SHA-256 note") << u"add"_s << true << true;
 }
 
 // The files as a kill leaves them after the note and the moves, with or without the list.
@@ -176,6 +179,7 @@ void TestCatalogueRecovery::noteDecidedByTheList()
 {
     QFETCH(QString, change);
     QFETCH(bool, listWritten);
+    QFETCH(bool, sha256Note);
     Fixture f;
     const QStringList oldList{u"Игра"_s, u"Фильм"_s};
     f.writeLines(kBaseList, oldList);
@@ -209,6 +213,14 @@ void TestCatalogueRecovery::noteDecidedByTheList()
     }
     note.decidedBy(kBaseList, Fixture::crlf(newList));
     QVERIFY(note.write().isOk());
+    if (sha256Note) {
+        const QByteArray written = f.bytes(ChangeNote::fileName());
+        const QByteArray sha1 = QCryptographicHash::hash(Fixture::crlf(newList), QCryptographicHash::Sha1).toHex();
+        QVERIFY(written.contains(' ' + sha1 + '\n'));
+        QByteArray older = written;
+        older.replace(sha1, QCryptographicHash::hash(Fixture::crlf(newList), QCryptographicHash::Sha256).toHex());
+        f.writeBytes(ChangeNote::fileName(), older);
+    }
 
     if (change == u"delete") {
         move(u"Игра.dat"_s, u".kelvaro-delete-1-0"_s);
