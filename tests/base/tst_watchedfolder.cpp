@@ -158,6 +158,17 @@ private Q_SLOTS:
         QCOMPARE(PathResolver::listingCount(), listings);
     }
 
+    void aFolderListedAheadAnswersTheFirstLookUp()
+    {
+        PathResolver::listAhead(m_fixture->path(u"Disks"_s));
+        const quint64 listings = PathResolver::listingCount();
+        const PathResolver resolver(m_fixture->root());
+        QCOMPARE(resolver.resolve(u"Disks/НОВЫЙ.dat"_s), m_disks + u"НОВЫЙ.dat"_s);
+        QCOMPARE(resolver.resolve(u"Disks/abc.DAT"_s), m_disks + u"ABC.dat"_s);
+        PathResolver::listAhead(m_fixture->path(u"Disks"_s)); // kept already: not listed again
+        QCOMPARE(PathResolver::listingCount(), listings);
+    }
+
 private:
     std::unique_ptr<Fixture> m_fixture;
     QString m_disks;
