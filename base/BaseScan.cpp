@@ -1,6 +1,7 @@
 #include "base/BaseScan.h"
 
 #include "base/Catalogue.h"
+#include "base/DiskName.h"
 #include "base/ReadPool.h"
 #include "base/ShortDate.h"
 #include "base/TextFile.h"
@@ -88,26 +89,38 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
                 if (folderFd >= 0)
                     ::close(folderFd);
             });
+            // A record is read into this buffer and parsed from it: its file name and bytes
+            // cost no allocation, which a million records notice.
+            char nativeName[1024];
+            char buffer[16384];
             for (qsizetype i = begin; i < end; ++i) {
-                const QString fileName = Catalogue::recordFileName(names.at(i));
-                std::optional<QByteArray> bytes;
-                if (folderFd >= 0) {
-                    textfile::FileRead read = textfile::readFileAt(folderFd, QFile::encodeName(fileName).constData());
-                    if (read.isRead())
-                        bytes = std::move(read.bytes);
-                } else {
-                    bytes = textfile::readBytes(folder + fileName);
+                std::optional<RecordState> state;
+                const bool direct = folderFd >= 0
+                                    && diskname::nativeFileName(names.at(i), kRecordExtension, nativeName, sizeof nativeName) >= 0;
+                if (direct) {
+                    const textfile::BufferRead read = textfile::readFileAtInto(folderFd, nativeName, buffer, sizeof buffer);
+                    if (read.outcome == textfile::FileRead::Outcome::Read)
+                        state = read.large ? parseRecordState(read.whole.bytes.constData(), read.whole.bytes.size())
+                                           : parseRecordState(buffer, read.size);
                 }
-                if (!bytes) {
-                    const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
-                    if (onDisk != folder + fileName)
-                        bytes = textfile::readBytes(onDisk);
+                if (!state) {
+                    // Not there by that spelling (or not read): the usual way, by the whole path
+                    // and the case-blind look-up.
+                    const QString fileName = Catalogue::recordFileName(names.at(i));
+                    std::optional<QByteArray> bytes;
+                    if (!direct)
+                        bytes = textfile::readBytes(folder + fileName);
+                    if (!bytes) {
+                        const QString onDisk = catalogue.path(kDisksFolder + u'/' + fileName);
+                        if (onDisk != folder + fileName)
+                            bytes = textfile::readBytes(onDisk);
+                    }
+                    if (!bytes)
+                        continue; // a missing record is an own disk that is not lent: nothing to count
+                    state = parseRecordState(bytes->constData(), bytes->size());
                 }
-                if (!bytes)
-                    continue; // a missing record is an own disk that is not lent: nothing to count
-                RecordState state = parseRecordState(bytes->constData(), bytes->size());
-                if (state.others || state.isLent())
-                    counted.push_back(Counted{i, std::move(state)});
+                if (state->others || state->isLent())
+                    counted.push_back(Counted{i, std::move(*state)});
             }
         }
         std::unique_lock<std::mutex> lock(handIn);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kRecordExt = QStringLiteral(".dat");
+const QString kRecordExt = QString::fromLatin1(kRecordExtension);
 const QString kInformationExt = QStringLiteral(".ext");
 
 QByteArray nativeName(const QString &path)

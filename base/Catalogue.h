@@ -19,6 +19,7 @@ inline const QString kTypeList = QStringLiteral("Type.lst");
 inline const QString kDebtorList = QStringLiteral("Dolg.lst");
 inline const QString kOwnerList = QStringLiteral("KVH.lst");
 inline const QString kDisksFolder = QStringLiteral("Disks");
+inline constexpr char kRecordExtension[] = ".dat"; // a record is Disks/<name>.dat
 
 class Catalogue {
 public:

@@ -59,6 +59,35 @@ QString fileStem(const QString &name)
     return stem;
 }
 
+qsizetype nativeFileName(const QString &name, const char *extension, char *out, qsizetype capacity)
+{
+    qsizetype n = 0;
+    for (QChar qc : name) {
+        char16_t c = qc.unicode();
+        if (impossibleInFileName(qc))
+            c = char16_t(kStemShift + c);
+        if (QChar::isSurrogate(c) || n + 3 >= capacity)
+            return -1;
+        if (c < 0x80) {
+            out[n++] = char(c);
+        } else if (c < 0x800) {
+            out[n++] = char(0xC0 | (c >> 6));
+            out[n++] = char(0x80 | (c & 0x3F));
+        } else {
+            out[n++] = char(0xE0 | (c >> 12));
+            out[n++] = char(0x80 | ((c >> 6) & 0x3F));
+            out[n++] = char(0x80 | (c & 0x3F));
+        }
+    }
+    for (const char *e = extension; *e; ++e) {
+        if (n + 1 >= capacity)
+            return -1;
+        out[n++] = *e;
+    }
+    out[n] = '\0';
+    return n;
+}
+
 qsizetype indexIn(const QStringList &list, const QString &name)
 {
     const qsizetype exact = list.indexOf(name);

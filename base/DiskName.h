@@ -27,6 +27,12 @@ bool fitsFileSystem(const QString &name);     // "<stem>.dat" within 255 bytes o
 // own inside Disks and never another disk's.
 QString fileStem(const QString &name);
 
+// The native (UTF-8) name of the disk's file with the extension given (".dat"), written into
+// out with its end mark, as QFile::encodeName(fileStem(name) + extension) gives it, without an
+// allocation: for the base scan, which names a million records. Its length, or -1 when it does
+// not fit or a character is not a whole one (the caller encodes it the usual way then).
+qsizetype nativeFileName(const QString &name, const char *extension, char *out, qsizetype capacity);
+
 // Index of the entry the user means: the first one spelt exactly as name, else the first one
 // equal to it without regard to case, else -1. Where a hand-edited list holds both "abc" and
 // "ABC", a command on "ABC" acts on "ABC".

@@ -15,6 +15,7 @@ namespace readpool {
 namespace {
 
 constexpr int kMostThreads = 64;
+constexpr qsizetype kLeastPerThread = 2000; // items a thread of a pass gets at least
 
 std::atomic<int> g_limit{kDefaultThreads};
 
@@ -174,7 +175,12 @@ void forEachChunk(qsizetype count, qsizetype chunkSize,
             one(c);
     };
     Pool &p = pool();
-    const int helpers = int(std::min<qsizetype>(std::min(p.helpers(), threadCount() - 1), chunks - 1));
+    // A small pass is not worth waking every thread for: each one costs processor time of its
+    // own (its caches filled again), which at 10,000 records and 8 threads was 37 % more than
+    // reading alone, to save 2 ms.
+    const qsizetype worthIt = std::max<qsizetype>(1, count / kLeastPerThread);
+    const int helpers = int(std::min<qsizetype>({qsizetype(p.helpers()), qsizetype(threadCount() - 1), chunks - 1,
+                                                 worthIt - 1}));
     t_inPass = true;
     p.run(helpers, drain);
     t_inPass = false;

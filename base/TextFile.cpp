@@ -238,45 +238,63 @@ FileRead readFile(const QString &path)
     return readOpenFile(fd);
 }
 
-FileRead readFileAt(int folderFd, const char *name)
+BufferRead readFileAtInto(int folderFd, const char *name, char *buffer, qsizetype capacity)
 {
+    BufferRead result;
     int fd;
     do {
         fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return openFailed(errno);
+    if (fd < 0) {
+        result.whole = openFailed(errno);
+        result.outcome = result.whole.outcome;
+        return result;
+    }
 
     // A read at an offset works only on what can seek: a FIFO, a socket or a terminal gives
     // ESPIPE, a folder EISDIR, and nothing waits, since the file was opened without blocking.
-    char buffer[16384];
     qsizetype got = 0;
-    FileRead result;
     for (;;) {
-        const ssize_t n = ::pread(fd, buffer + got, sizeof buffer - size_t(got), got);
+        const ssize_t n = ::pread(fd, buffer + got, size_t(capacity - got), got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             const int error = errno;
             ::close(fd);
             result.outcome = FileRead::Outcome::Failed;
-            result.reason = error == ESPIPE || error == EAGAIN || error == EINVAL
-                                ? notRegularReason()
-                                : statusdetail::systemErrorText(error);
+            result.whole.outcome = FileRead::Outcome::Failed;
+            result.whole.reason = error == ESPIPE || error == EAGAIN || error == EINVAL
+                                      ? notRegularReason()
+                                      : statusdetail::systemErrorText(error);
             return result;
         }
         if (n == 0)
             break;
         got += n;
-        if (got == qsizetype(sizeof buffer)) {
+        if (got == capacity) {
             // As much as the buffer holds: a large file, or a device that never ends. The
             // reads at an offset left the file's own position at its start.
-            return readOpenFile(fd);
+            result.large = true;
+            result.whole = readOpenFile(fd);
+            result.outcome = result.whole.outcome;
+            return result;
         }
     }
     ::close(fd);
-    result.bytes = got > 0 ? QByteArray(buffer, got) : QByteArray(""); // empty data, not none
     result.outcome = FileRead::Outcome::Read;
+    result.size = got;
+    return result;
+}
+
+FileRead readFileAt(int folderFd, const char *name)
+{
+    char buffer[16384];
+    BufferRead read = readFileAtInto(folderFd, name, buffer, qsizetype(sizeof buffer));
+    if (read.outcome != FileRead::Outcome::Read || read.large)
+        return std::move(read.whole);
+    FileRead result;
+    result.outcome = FileRead::Outcome::Read;
+    result.bytes = read.size > 0 ? QByteArray(buffer, read.size) : QByteArray(""); // empty data, not none
     return result;
 }
 

@@ -50,6 +50,17 @@ FileRead readFile(const QString &path);
 // checked as readFile checks it before it is read on.
 FileRead readFileAt(int folderFd, const char *name);
 
+// The same into the caller's buffer, without an allocation: Read with `size` bytes in buffer
+// when the file fits it; Large when it does not, with the whole file (or why not) in `whole`;
+// Missing or Failed (the reason in `whole`) as readFileAt says them.
+struct BufferRead {
+    FileRead::Outcome outcome = FileRead::Outcome::Missing;
+    bool large = false;
+    qsizetype size = 0;
+    FileRead whole;
+};
+BufferRead readFileAtInto(int folderFd, const char *name, char *buffer, qsizetype capacity);
+
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<QByteArray> readBytes(const QString &path);
 

@@ -1,6 +1,7 @@
 // Which names a disk may have, and in which order their problems are found.
 #include "base/DiskName.h"
 
+#include <QFile>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void fitsAtTheEdge();
     void indexIn();
     void messages();
+    void nativeFileNameAsEncoded_data();
+    void nativeFileNameAsEncoded();
 };
 
 void TestDiskName::check_data()
@@ -143,6 +146,35 @@ void TestDiskName::messages()
     QVERIFY(emoji.contains(u"1251"_s));
     const QString chinese = diskname::notEncodableMessage(u"ab中文"_s);
     QVERIFY2(chinese.contains(u"«中»"_s), qPrintable(chinese));
+}
+
+void TestDiskName::nativeFileNameAsEncoded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("latin") << u"Movie 12"_s << 1024 << true;
+    QTest::newRow("cyrillic and signs") << u"Ёлка №5 – «зима»"_s << 1024 << true;
+    QTest::newRow("a slash, a backslash, a NUL") << (u"a/b\\c"_s + QChar(0) + u"d"_s) << 1024 << true;
+    QTest::newRow("the private-use stand-ins themselves") << u"x\uF02Fy"_s << 1024 << true;
+    QTest::newRow("fits exactly") << u"абв"_s << 11 << true; // 6 + 4 bytes and the end mark
+    QTest::newRow("one byte short") << u"абв"_s << 10 << false;
+    QTest::newRow("beyond the basic plane") << u"Диск 🎵"_s << 1024 << false;
+}
+
+void TestDiskName::nativeFileNameAsEncoded()
+{
+    QFETCH(QString, name);
+    QFETCH(int, capacity);
+    QFETCH(bool, written);
+    QByteArray out(capacity, 'z');
+    const qsizetype n = diskname::nativeFileName(name, ".dat", out.data(), capacity);
+    QCOMPARE(n >= 0, written);
+    if (written) {
+        const QByteArray expected = QFile::encodeName(diskname::fileStem(name) + u".dat"_s);
+        QCOMPARE(QByteArray(out.constData(), n), expected);
+        QCOMPARE(out.at(n), '\0');
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDiskName)

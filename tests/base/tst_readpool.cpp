@@ -37,7 +37,7 @@ void TestReadPool::aClosedLockIsFreeThoughThePoolStartedWhileItWasOpen()
 
     std::atomic<int> otherThreads{0};
     const std::thread::id caller = std::this_thread::get_id();
-    readpool::forEachChunk(256, 1, [&](qsizetype, qsizetype, qsizetype) {
+    readpool::forEachChunk(8192, 64, [&](qsizetype, qsizetype, qsizetype) {
         if (std::this_thread::get_id() != caller)
             ++otherThreads;
         std::this_thread::yield();
@@ -93,9 +93,9 @@ void TestReadPool::passesOneAfterAnother()
 {
     // The threads go back to waiting after a pass and take the next one whole.
     for (int pass = 0; pass < 200; ++pass) {
-        const qsizetype count = 1 + pass * 7;
+        const qsizetype count = 1 + pass * 211; // up to 42,000: passes on one thread and on several
         std::vector<int> seen(size_t(count), 0);
-        readpool::forEachChunk(count, 3, [&](qsizetype, qsizetype begin, qsizetype end) {
+        readpool::forEachChunk(count, 64, [&](qsizetype, qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i)
                 seen[size_t(i)] += pass + 1;
         });
@@ -106,14 +106,16 @@ void TestReadPool::passesOneAfterAnother()
 
 void TestReadPool::aPassInsideAPassRunsOnItsThread()
 {
+    // Both passes big enough that, alone, each would be spread over the threads.
+    constexpr qsizetype kChunk = 4000;
     std::vector<int> inner(64 * 10, 0);
     std::atomic<bool> sameThread{true};
-    readpool::forEachChunk(64, 1, [&](qsizetype chunk, qsizetype, qsizetype) {
+    readpool::forEachChunk(64 * kChunk, kChunk, [&](qsizetype chunk, qsizetype, qsizetype) {
         const std::thread::id outer = std::this_thread::get_id();
-        readpool::forEachChunk(10, 1, [&](qsizetype, qsizetype begin, qsizetype) {
+        readpool::forEachChunk(10 * kChunk, kChunk, [&](qsizetype, qsizetype begin, qsizetype) {
             if (std::this_thread::get_id() != outer)
                 sameThread = false;
-            ++inner[size_t(chunk * 10 + begin)];
+            ++inner[size_t(chunk * 10 + begin / kChunk)];
         });
     });
     QVERIFY(sameThread);

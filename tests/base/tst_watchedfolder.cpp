@@ -127,7 +127,7 @@ private Q_SLOTS:
         create(m_disks + u"ДРУГОЙ.dat"_s);
         std::mutex guard;
         QStringList seen;
-        readpool::forEachChunk(64, 1, [&](qsizetype chunk, qsizetype, qsizetype) {
+        readpool::forEachChunk(64 * 256, 256, [&](qsizetype chunk, qsizetype, qsizetype) {
             const QString name = chunk % 2 ? u"Disks/другой.dat"_s : u"Disks/OTHER.dat"_s;
             const QString resolved = resolver.resolve(name);
             std::lock_guard<std::mutex> lock(guard);
