@@ -162,7 +162,19 @@ std::optional<QStringList> Catalogue::reloadList(const QString &fileName, const 
                                                  Status *problem) const
 {
     const QString file = path(fileName);
-    const textfile::FileRead read = textfile::readFile(file);
+    // Read again a piece at a time over the list held: with a million names neither the file's
+    // 22 MB nor a second list stands beside the first, unless the file changed. A first read
+    // takes the file whole, which tells how many lines to make room for.
+    std::optional<QStringList> whole;
+    textfile::LinesOverPrevious lines(previous, previous.size() + previous.size() / 16 + 16);
+    textfile::FileRead read;
+    if (previous.isEmpty()) {
+        read = textfile::readFile(file);
+        if (read.isRead())
+            whole = textfile::parseLines(read.bytes);
+    } else {
+        read = textfile::readLinesInPieces(file, [&](QString line) { lines.take(std::move(line)); });
+    }
     if (problem)
         *problem = Status::ok();
     if (read.failed()) {
@@ -172,7 +184,7 @@ std::optional<QStringList> Catalogue::reloadList(const QString &fileName, const 
     }
     if (!read.isRead())
         return std::nullopt;
-    return previous.isEmpty() ? textfile::parseLines(read.bytes) : textfile::parseLines(read.bytes, previous);
+    return whole ? std::move(whole) : lines.result();
 }
 
 QStringList Catalogue::readListOrEmpty(const QString &fileName) const

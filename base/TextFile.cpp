@@ -118,37 +118,47 @@ QStringList parseLines(const char *data, qsizetype size)
     return lines;
 }
 
-QStringList parseLines(const QByteArray &bytes, const QStringList &previous)
+LinesOverPrevious::LinesOverPrevious(const QStringList &previous, qsizetype expectedLines)
+    : m_previous(previous), m_expected(expectedLines)
+{
+}
+
+void LinesOverPrevious::take(QString line)
 {
     // An unchanged file reads back as the very list it was, so no second array stands beside
     // the one still shown: lines are collected only from the first one that differs.
-    QStringList lines;
-    qsizetype same = 0; // leading lines equal to previous, not collected
-    bool differs = false;
-    qsizetype next = 0; // the first line of previous not matched yet
-    eachLine(bytes.constData(), bytes.size(), [&](QString line) {
-        if (!differs) {
-            if (same < previous.size() && previous.at(same) == line) {
-                ++same;
-                return;
-            }
-            differs = true;
-            reserveLines(lines, bytes.constData(), bytes.size());
-            lines.append(previous.first(same));
-            next = same;
+    if (!m_differs) {
+        if (m_same < m_previous.size() && m_previous.at(m_same) == line) {
+            ++m_same;
+            return;
         }
-        for (qsizetype k = next; k < std::min(next + 2, previous.size()); ++k) {
-            if (previous.at(k) == line) {
-                line = previous.at(k);
-                next = k + 1;
-                break;
-            }
+        m_differs = true;
+        m_lines.reserve(m_expected);
+        m_lines.append(m_previous.first(m_same));
+        m_next = m_same;
+    }
+    for (qsizetype k = m_next; k < std::min(m_next + 2, m_previous.size()); ++k) {
+        if (m_previous.at(k) == line) {
+            line = m_previous.at(k);
+            m_next = k + 1;
+            break;
         }
-        lines.append(std::move(line));
-    });
-    if (!differs)
-        return same == previous.size() ? previous : previous.first(same);
-    return lines;
+    }
+    m_lines.append(std::move(line));
+}
+
+QStringList LinesOverPrevious::result() const
+{
+    if (!m_differs)
+        return m_same == m_previous.size() ? m_previous : m_previous.first(m_same);
+    return m_lines;
+}
+
+QStringList parseLines(const QByteArray &bytes, const QStringList &previous)
+{
+    LinesOverPrevious lines(previous, qsizetype(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    eachLine(bytes.constData(), bytes.size(), [&](QString line) { lines.take(std::move(line)); });
+    return lines.result();
 }
 
 std::optional<QByteArray> joinLines(const QStringList &lines)
@@ -180,16 +190,16 @@ FileRead openFailed(int error)
     return result;
 }
 
-// Reads the open file fd from where it stands: a regular file of at most kMaxFileSize bytes
-// only. Closes fd.
-FileRead readOpenFile(int fd)
+// Reads the open file fd from where it stands, a piece at a time handed to take: a regular file
+// of at most kMaxFileSize bytes only. Closes fd.
+template <typename Take>
+FileRead readOpenFilePieces(int fd, qsizetype pieceSize, Take take)
 {
     FileRead result;
     const auto fail = [&](const QString &reason) {
         ::close(fd);
         result.outcome = FileRead::Outcome::Failed;
         result.reason = reason;
-        result.bytes.clear();
         return result;
     };
 
@@ -203,10 +213,11 @@ FileRead readOpenFile(int fd)
 
     // Read until the end, whatever size the file claims (proc files say 0), but never past
     // the limit: a file may grow while it is read.
-    result.bytes = QByteArray(""); // an empty file reads as empty data, not as no data
     char chunk[16384];
+    const size_t piece = size_t(std::clamp<qsizetype>(pieceSize, 1, qsizetype(sizeof chunk)));
+    qsizetype total = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ::read(fd, chunk, piece);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -214,14 +225,70 @@ FileRead readOpenFile(int fd)
         }
         if (n == 0)
             break;
-        if (result.bytes.size() + n > kMaxFileSize)
+        total += n;
+        if (total > kMaxFileSize)
             return fail(tooLargeReason());
-        result.bytes.append(chunk, qsizetype(n));
+        take(chunk, qsizetype(n));
     }
     ::close(fd);
     result.outcome = FileRead::Outcome::Read;
     return result;
 }
+
+// Reads the open file fd from where it stands, whole. Closes fd.
+FileRead readOpenFile(int fd)
+{
+    QByteArray bytes(""); // an empty file reads as empty data, not as no data
+    FileRead result = readOpenFilePieces(fd, 16384, [&](const char *p, qsizetype n) { bytes.append(p, n); });
+    if (result.isRead())
+        result.bytes = std::move(bytes);
+    return result;
+}
+
+// Lines out of the pieces of a file, as eachLine cuts them out of the whole.
+class LineSplitter {
+public:
+    explicit LineSplitter(const std::function<void(QString)> &take) : m_take(take) {}
+
+    void feed(const char *p, qsizetype n)
+    {
+        if (m_ended)
+            return;
+        if (const void *eot = std::memchr(p, kEndOfText, size_t(n))) {
+            n = static_cast<const char *>(eot) - p;
+            m_ended = true;
+        }
+        const char *const end = p + n;
+        while (p < end) {
+            const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            if (!lf) {
+                m_carry.append(p, end - p);
+                return;
+            }
+            if (m_carry.isEmpty()) {
+                m_take(decodeLine(p, lf - p));
+            } else {
+                m_carry.append(p, lf - p);
+                m_take(decodeLine(m_carry.constData(), m_carry.size()));
+                m_carry.clear();
+            }
+            p = lf + 1;
+        }
+    }
+
+    // A last line without a break still counts, unless nothing but a dropped CR is left.
+    void finish()
+    {
+        if (!m_carry.isEmpty() && !onlyCarriageReturns(m_carry.constData(), m_carry.size()))
+            m_take(decodeLine(m_carry.constData(), m_carry.size()));
+        m_carry.clear();
+    }
+
+private:
+    const std::function<void(QString)> &m_take;
+    QByteArray m_carry; // the start of a line whose break has not come yet
+    bool m_ended = false;
+};
 
 } // namespace
 
@@ -236,6 +303,22 @@ FileRead readFile(const QString &path)
     if (fd < 0)
         return openFailed(errno);
     return readOpenFile(fd);
+}
+
+FileRead readLinesInPieces(const QString &path, const std::function<void(QString)> &take, qsizetype pieceSize)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return openFailed(errno);
+    LineSplitter lines(take);
+    FileRead read = readOpenFilePieces(fd, pieceSize, [&](const char *p, qsizetype n) { lines.feed(p, n); });
+    if (read.isRead())
+        lines.finish();
+    return read;
 }
 
 BufferRead readFileAtInto(int folderFd, const char *name, char *buffer, qsizetype capacity)

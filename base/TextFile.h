@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace textfile {
@@ -20,6 +21,23 @@ inline QStringList parseLines(const QByteArray &bytes) { return parseLines(bytes
 // after it) is that previous string, shared, and the line just decoded goes at once. A list
 // read again then takes no second copy of its unchanged lines, not even for a moment.
 QStringList parseLines(const QByteArray &bytes, const QStringList &previous);
+
+// What that parseLines does, line by line: for a file read a piece at a time.
+class LinesOverPrevious {
+public:
+    // expectedLines: room made at the first line that differs.
+    LinesOverPrevious(const QStringList &previous, qsizetype expectedLines);
+    void take(QString line);
+    QStringList result() const;
+
+private:
+    const QStringList &m_previous;
+    const qsizetype m_expected;
+    QStringList m_lines;
+    qsizetype m_same = 0; // leading lines equal to previous, not collected
+    qsizetype m_next = 0; // the first line of previous not matched yet
+    bool m_differs = false;
+};
 
 // Each line followed by CR LF. Nothing when a line holds a character outside code page 1251.
 std::optional<QByteArray> joinLines(const QStringList &lines);
@@ -60,6 +78,13 @@ struct BufferRead {
     FileRead whole;
 };
 BufferRead readFileAtInto(int folderFd, const char *name, char *buffer, qsizetype capacity);
+
+// The lines of a file as parseLines(readFile(path).bytes) gives them, read a piece at a time
+// and handed to take in order: the whole file is never in memory (Base.lst holds 22 MB with a
+// million names). The outcome as readFile tells it, without the bytes; when it is not Read, the
+// lines handed over so far are not the file's and are dropped. pieceSize: the tests.
+FileRead readLinesInPieces(const QString &path, const std::function<void(QString)> &take,
+                           qsizetype pieceSize = 16384);
 
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<QByteArray> readBytes(const QString &path);

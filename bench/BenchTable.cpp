@@ -324,7 +324,7 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
             return QStringLiteral("failed");
         return QString::number(r->counters.at(counter), 'f', 1) + QStringLiteral(" MB");
     };
-    QStringList steadyFirst{QStringLiteral("Peak memory after 1 refresh (VmHWM)")};
+    QStringList steadyFirst{QStringLiteral("Peak memory after 2 refreshes (VmHWM)")};
     QStringList steadyLast{QStringLiteral("Peak memory after 100 refreshes (VmHWM)")};
     for (int n : sizes) {
         steadyFirst << steadyCell(n, "first_MB");
@@ -434,7 +434,7 @@ Table build(const std::map<std::string, Result> &results, const QList<int> &size
         std::optional<double> grown;
         if (r && r->counters.count("first_MB") && r->counters.count("last_MB") && r->counters.at("first_MB") > 0)
             grown = r->counters.at("last_MB") / r->counters.at("first_MB");
-        target(QStringLiteral("peak after 100 / after 1 refresh at %1").arg(disksText(n)), grown, kSteadyGrowth,
+        target(QStringLiteral("peak after 100 / after 2 refreshes at %1").arg(disksText(n)), grown, kSteadyGrowth,
                QStringLiteral(" x"));
     }
 

@@ -693,17 +693,19 @@ struct ChildProgram : FolderServices {
     Program program{services};
 };
 
-// Loads the catalogue, refreshes once, then 99 times more: the peak after the first refresh
-// and after the hundredth.
+// Loads the catalogue, refreshes twice, then 98 times more: the peak after the second refresh
+// and after the hundredth. The first refresh's peak is lower than any later one's: Disks is
+// listed ahead just after its scan (35 MB at a million disks) and kept, which is the start's
+// memory, not growth.
 int steadyMemoryChild(int argc, char **argv, const QString &root)
 {
     QApplication app(argc, argv);
     ChildProgram child(root);
     child.refresh();
-    // Disks listed ahead after the first scan is part of the start, not growth.
     child.session.waitForListingAhead();
+    child.refresh();
     std::printf("first_kB=%lld\n", statusKb("VmHWM"));
-    for (int i = 1; i < 100; ++i)
+    for (int i = 2; i < 100; ++i)
         child.refresh();
     std::printf("last_kB=%lld\n", statusKb("VmHWM"));
     std::printf("rss_kB=%lld\n", statusKb("VmRSS"));

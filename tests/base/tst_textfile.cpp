@@ -116,6 +116,17 @@ void TestTextFile::parseLines()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     QCOMPARE(textfile::parseLines(bytes), lines);
+
+    // Read from a file a piece at a time, whatever falls on a piece's edge (a CR, a LF, 0x1A).
+    Fixture f;
+    f.writeBytes(u"list.lst"_s, bytes);
+    for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), qsizetype(16384)}) {
+        QStringList read;
+        const textfile::FileRead outcome =
+            textfile::readLinesInPieces(f.path(u"list.lst"_s), [&](QString line) { read.append(line); }, piece);
+        QVERIFY(outcome.isRead());
+        QCOMPARE(read, lines);
+    }
 }
 
 void TestTextFile::joinLines_data()
@@ -400,6 +411,12 @@ void TestTextFile::oddFilesNeverBlockNorFill()
     QVERIFY(read.failed());
     QVERIFY2(read.reason.contains(reason), qPrintable(read.reason));
     QVERIFY(read.bytes.isEmpty());
+    QStringList lines;
+    QVERIFY2(finishesInChild([&] { return textfile::readLinesInPieces(p, [](QString) {}).failed(); }),
+             "the read in pieces blocked or did not fail");
+    const textfile::FileRead inPieces = textfile::readLinesInPieces(p, [&](QString line) { lines.append(line); });
+    QVERIFY(inPieces.failed());
+    QCOMPARE(inPieces.reason, read.reason);
 
     // Read relative to the open folder, without a stat, it is refused for the same reason.
     const int folder = ::open(QFile::encodeName(f.path(u"Disks"_s)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
