@@ -18,6 +18,16 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+// A thread of the scan reads this many records at least: each one costs processor time of its
+// own (its caches filled again), which at 10,000 records on 8 threads was 37 % more than reading
+// alone, to save 2 ms. The searches, which the user waits for block after block, take every
+// thread.
+constexpr qsizetype kLeastRecordsPerThread = 2000;
+
+} // namespace
+
 BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
 {
     BaseScanResult result;
@@ -135,7 +145,7 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
             turnMoved.notify_all();
         // The chunk in turn is being read by a thread that does not wait: it comes.
         turnMoved.wait(lock, [&] { return size_t(chunk) < nextInTurn + mostAhead; });
-    });
+    }, kLeastRecordsPerThread);
     return result;
 }
 

@@ -15,7 +15,6 @@ namespace readpool {
 namespace {
 
 constexpr int kMostThreads = 64;
-constexpr qsizetype kLeastPerThread = 2000; // items a thread of a pass gets at least
 
 std::atomic<int> g_limit{kDefaultThreads};
 
@@ -158,7 +157,7 @@ qsizetype chunkSizeFor(qsizetype count)
 }
 
 void forEachChunk(qsizetype count, qsizetype chunkSize,
-                  const std::function<void(qsizetype, qsizetype, qsizetype)> &work)
+                  const std::function<void(qsizetype, qsizetype, qsizetype)> &work, qsizetype leastPerThread)
 {
     chunkSize = std::max<qsizetype>(1, chunkSize);
     const qsizetype chunks = chunkCount(count, chunkSize);
@@ -175,10 +174,7 @@ void forEachChunk(qsizetype count, qsizetype chunkSize,
             one(c);
     };
     Pool &p = pool();
-    // A small pass is not worth waking every thread for: each one costs processor time of its
-    // own (its caches filled again), which at 10,000 records and 8 threads was 37 % more than
-    // reading alone, to save 2 ms.
-    const qsizetype worthIt = std::max<qsizetype>(1, count / kLeastPerThread);
+    const qsizetype worthIt = std::max<qsizetype>(1, count / std::max<qsizetype>(1, leastPerThread));
     const int helpers = int(std::min<qsizetype>({qsizetype(p.helpers()), qsizetype(threadCount() - 1), chunks - 1,
                                                  worthIt - 1}));
     t_inPass = true;

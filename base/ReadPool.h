@@ -29,8 +29,11 @@ qsizetype chunkCount(qsizetype count, qsizetype chunkSize);
 // the calling thread, and returns when all are done. A call from inside work runs its
 // chunks on the calling thread alone. The pool's threads each have a table of open files of
 // their own: work opens what it reads itself and never uses a descriptor opened outside it.
+// leastPerThread: a thread is woken for every so many items at most (a pass too small to be
+// worth a thread's own cost runs on fewer).
 void forEachChunk(qsizetype count, qsizetype chunkSize,
-                  const std::function<void(qsizetype chunk, qsizetype begin, qsizetype end)> &work);
+                  const std::function<void(qsizetype chunk, qsizetype begin, qsizetype end)> &work,
+                  qsizetype leastPerThread = 1);
 
 // Whether the calling thread is running chunks of a pass: then a pass it starts runs on it
 // alone, and it must not wait for a lock that the pass's other threads may hold.

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void everyIndexOnceInItsChunk();
     void passesOneAfterAnother();
     void aPassInsideAPassRunsOnItsThread();
+    void aPassWakesAThreadForSoManyItems();
 };
 
 void TestReadPool::aClosedLockIsFreeThoughThePoolStartedWhileItWasOpen()
@@ -120,6 +123,26 @@ void TestReadPool::aPassInsideAPassRunsOnItsThread()
     });
     QVERIFY(sameThread);
     QVERIFY(std::all_of(inner.begin(), inner.end(), [](int n) { return n == 1; }));
+}
+
+void TestReadPool::aPassWakesAThreadForSoManyItems()
+{
+    const auto threadsOf = [](qsizetype count, qsizetype leastPerThread) {
+        std::mutex guard;
+        std::set<std::thread::id> threads;
+        readpool::forEachChunk(
+            count, 1,
+            [&](qsizetype, qsizetype, qsizetype) {
+                std::lock_guard<std::mutex> lock(guard);
+                threads.insert(std::this_thread::get_id());
+            },
+            leastPerThread);
+        return int(threads.size());
+    };
+    // How many threads take part beyond the bound depends on the scheduler; the bound does not.
+    QCOMPARE(threadsOf(3999, 2000), 1);
+    QVERIFY(threadsOf(400, 200) <= 2);
+    QVERIFY(threadsOf(20000, 2000) <= 10);
 }
 
 QTEST_GUILESS_MAIN(TestReadPool)
