@@ -21,10 +21,10 @@
 namespace {
 
 // A thread of the scan reads this many records at least: each one costs processor time of its
-// own (its caches filled again), which at 10,000 records on 8 threads was 37 % more than reading
-// alone, to save 2 ms. The searches, which the user waits for block after block, take every
-// thread.
-constexpr qsizetype kLeastRecordsPerThread = 2000;
+// own (its caches filled again). At 10,000 records one thread takes 1.04 times the processor
+// time of reading alone, 4 threads 1.23, 8 threads 1.29 for no gain in time at all. The
+// searches, which the user waits for block after block, take every thread.
+constexpr qsizetype kLeastRecordsPerThread = 2500;
 
 } // namespace
 
@@ -104,16 +104,19 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
             char nativeName[1024];
             char buffer[16384];
             for (qsizetype i = begin; i < end; ++i) {
+                // Only the disks that count (another's, or lent) are decoded.
                 std::optional<RecordState> state;
+                bool read = false;
                 const bool direct = folderFd >= 0
                                     && diskname::nativeFileName(names.at(i), kRecordExtension, nativeName, sizeof nativeName) >= 0;
                 if (direct) {
-                    const textfile::BufferRead read = textfile::readFileAtInto(folderFd, nativeName, buffer, sizeof buffer);
-                    if (read.outcome == textfile::FileRead::Outcome::Read)
-                        state = read.large ? parseRecordState(read.whole.bytes.constData(), read.whole.bytes.size())
-                                           : parseRecordState(buffer, read.size);
+                    const textfile::BufferRead got = textfile::readFileAtInto(folderFd, nativeName, buffer, sizeof buffer);
+                    read = got.outcome == textfile::FileRead::Outcome::Read;
+                    if (read)
+                        state = got.large ? parseCountedRecordState(got.whole.bytes.constData(), got.whole.bytes.size())
+                                          : parseCountedRecordState(buffer, got.size);
                 }
-                if (!state) {
+                if (!read) {
                     // Not there by that spelling (or not read): the usual way, by the whole path
                     // and the case-blind look-up.
                     const QString fileName = Catalogue::recordFileName(names.at(i));
@@ -125,11 +128,11 @@ BaseScanResult scanBase(const Catalogue &catalogue, const QStringList &names)
                         if (onDisk != folder + fileName)
                             bytes = textfile::readBytes(onDisk);
                     }
-                    if (!bytes)
-                        continue; // a missing record is an own disk that is not lent: nothing to count
-                    state = parseRecordState(bytes->constData(), bytes->size());
+                    if (bytes)
+                        state = parseCountedRecordState(bytes->constData(), bytes->size());
                 }
-                if (state->others || state->isLent())
+                // A missing record is an own disk that is not lent: it counts nowhere either.
+                if (state)
                     counted.push_back(Counted{i, std::move(*state)});
             }
         }

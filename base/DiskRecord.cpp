@@ -1,6 +1,7 @@
 #include "base/DiskRecord.h"
 
 #include "base/TextFile.h"
+#include "stringlib/Cp1251.h"
 
 #include <cstring>
 
@@ -49,13 +50,37 @@ RecordState parseRecordState(const QStringList &lines)
     return RecordState{record.others, record.owner, record.type, record.current()};
 }
 
-RecordState parseRecordState(const char *data, qsizetype size)
+namespace {
+
+// Whether a line holds nothing once its CRs are dropped.
+bool blank(Span s)
+{
+    for (qsizetype i = 0; i < s.n; ++i) {
+        if (s.p[i] != '\r')
+            return false;
+    }
+    return true;
+}
+
+// Whether the first line is the marker of another's disk, decoding it only when it holds a CR
+// before its end (which the decoding drops).
+bool othersMarker(Span s)
+{
+    static const QByteArray marker = cp1251::encode(kOthersMarker).value_or(QByteArray());
+    while (s.n > 0 && s.p[s.n - 1] == '\r')
+        --s.n;
+    if (std::memchr(s.p, '\r', size_t(s.n)))
+        return decodeSpan(s) == kOthersMarker;
+    return s.n == marker.size() && std::memcmp(s.p, marker.constData(), size_t(s.n)) == 0;
+}
+
+std::optional<RecordState> parseState(const char *data, qsizetype size, bool countedOnly)
 {
     // One pass over the bytes: the first three lines and the last three are kept as spans,
     // the rest only counted. The last entry always lies within the last three lines.
     RecordState state;
     if (!data || size <= 0)
-        return state;
+        return countedOnly ? std::nullopt : std::optional<RecordState>(state);
     if (const void *eot = std::memchr(data, 0x1A, size_t(size)))
         size = static_cast<const char *>(eot) - data;
 
@@ -74,10 +99,7 @@ RecordState parseRecordState(const char *data, qsizetype size)
     while (p < end) {
         const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
         if (!lf) {
-            bool text = false;
-            for (const char *q = p; q < end && !text; ++q)
-                text = *q != '\r';
-            if (text)
+            if (!blank(Span{p, end - p}))
                 add(p, end - p);
             break;
         }
@@ -85,25 +107,39 @@ RecordState parseRecordState(const char *data, qsizetype size)
         p = lf + 1;
     }
     if (count == 0)
-        return state;
+        return countedOnly ? std::nullopt : std::optional<RecordState>(state);
 
-    const QString first = decodeSpan(head[0]);
-    qsizetype header = 1;
-    if (first == kOthersMarker) {
-        state.others = true;
+    state.others = othersMarker(head[0]);
+    const qsizetype header = state.others ? 3 : 1;
+    const qsizetype entryLines = count - header;
+    const qsizetype last = header + (entryLines - 1) / 3 * 3;
+    // An own disk at home counts nowhere in the base scan: nothing of it is decoded there.
+    // (The debtor is the entry's second line.)
+    if (countedOnly && !state.others && (entryLines <= 1 || last + 1 >= count || blank(tail[(last + 1) % 3])))
+        return std::nullopt;
+    if (state.others) {
         state.owner = count > 1 ? decodeSpan(head[1]) : QString();
         state.type = count > 2 ? decodeSpan(head[2]) : QString();
-        header = 3;
     } else {
-        state.type = first;
+        state.type = decodeSpan(head[0]);
     }
-    const qsizetype entryLines = count - header;
     if (entryLines > 0) {
-        const qsizetype last = header + (entryLines - 1) / 3 * 3;
         const auto line = [&](qsizetype k) { return k < count ? decodeSpan(tail[k % 3]) : QString(); };
         state.current = LendingEntry{line(last), line(last + 1), line(last + 2)};
     }
     return state;
+}
+
+} // namespace
+
+RecordState parseRecordState(const char *data, qsizetype size)
+{
+    return *parseState(data, size, false);
+}
+
+std::optional<RecordState> parseCountedRecordState(const char *data, qsizetype size)
+{
+    return parseState(data, size, true);
 }
 
 QStringList ownRecordLines(const QString &type)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 inline const QString kOthersMarker = QStringLiteral("Чужой");
 inline const QString kOpenEnded = QStringLiteral("Бессрочно");
 
@@ -41,6 +43,9 @@ struct RecordState {
     bool isLent() const { return !current.debtor.isEmpty(); }
 };
 RecordState parseRecordState(const char *data, qsizetype size);
+// The same for a disk that counts in the base scan (another's, or lent); nothing for an own
+// disk at home, of which nothing is decoded.
+std::optional<RecordState> parseCountedRecordState(const char *data, qsizetype size);
 RecordState parseRecordState(const QStringList &lines);
 
 // The lines of a new record.

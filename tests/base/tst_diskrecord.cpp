@@ -106,6 +106,11 @@ void TestDiskRecord::read_data()
         << QStringList{u"01.02.2004"_s, u"Ivanov"_s, u"Бессрочно"_s} << u"Ivanov"_s;
     QTest::newRow("CR LF inside the marker line")
         << cp(u"Чужой\r\r\nPetrov\r\nDVD\r\n"_s) << true << u"Petrov"_s << u"DVD"_s << QStringList() << QString();
+    QTest::newRow("lone CR inside the marker")
+        << cp(u"Чу\rжой\r\nPetrov\r\nDVD\r\n"_s) << true << u"Petrov"_s << u"DVD"_s << QStringList() << QString();
+    QTest::newRow("not quite the marker")
+        << cp(u"Чужой \r\n01.02.2004\r\nIvanov\r\nБессрочно\r\n"_s) << false << QString() << u"Чужой "_s
+        << QStringList{u"01.02.2004"_s, u"Ivanov"_s, u"Бессрочно"_s} << u"Ivanov"_s;
     QTest::newRow("spaces kept")
         << cp(u" CD \r\n1\r\n Ivanov \r\n2\r\n"_s) << false << QString() << u" CD "_s
         << QStringList{u"1"_s, u" Ivanov "_s, u"2"_s} << u" Ivanov "_s;
@@ -140,6 +145,14 @@ void TestDiskRecord::read()
         QCOMPARE(state.current, last);
         QCOMPARE(state.isLent(), !lentTo.isEmpty());
     }
+    // The base scan's reader: only another's or a lent disk, the same state.
+    const std::optional<RecordState> counted = parseCountedRecordState(bytes.constData(), bytes.size());
+    QCOMPARE(counted.has_value(), others || !lentTo.isEmpty());
+    if (counted) {
+        QCOMPARE(counted->owner, owner);
+        QCOMPARE(counted->type, type);
+        QCOMPARE(counted->current, last);
+    }
 }
 
 void TestDiskRecord::stateAgreesWithFullReadForEveryPrefix_data()
@@ -164,6 +177,9 @@ void TestDiskRecord::stateAgreesWithFullReadForEveryPrefix()
         QVERIFY2(fast.owner == full.owner, at.constData());
         QVERIFY2(fast.type == full.type, at.constData());
         QVERIFY2(fast.current == full.current(), at.constData());
+        const std::optional<RecordState> counted = parseCountedRecordState(part.constData(), part.size());
+        QVERIFY2(counted.has_value() == (full.others || full.isLent()), at.constData());
+        QVERIFY2(!counted || (counted->type == full.type && counted->current == full.current()), at.constData());
     }
 }
 
