@@ -80,7 +80,9 @@ Status CatalogueSession::reloadBaseList()
 
 BaseScanResult CatalogueSession::scan()
 {
-    m_debtorRows.clear(); // the old rows go before the scan makes the new ones
+    // The old rows go before the scan makes the new ones: their array too, which clear() would
+    // keep (38 MB with a million disks, on top of the new rows).
+    QList<DebtorRow>().swap(m_debtorRows);
     BaseScanResult result = scanBase(m_catalogue, m_baseList);
     m_debtorRows = result.debtors;
     return result;
