@@ -1,7 +1,8 @@
 // What appeared in and went from a folder since it was watched, as the kernel reports it
 // (inotify). A listing brought up to date from these reports is as good as a new one, with no
 // time stamps to trust; only folders on local file systems are watched, since a change made
-// over the network by another computer is never reported.
+// over the network by another computer is never reported. Not safe to call from two threads
+// at once: the resolver calls it under its lock.
 #pragma once
 
 #include <QByteArray>
