@@ -83,18 +83,28 @@ size_t slotsFor(qsizetype count)
 
 bool FolderNames::append(const char *native)
 {
-    const QByteArray form = storedForm(native);
-    if (m_names.size() + form.size() + 1 > kMostBytes) {
+    // Written in place: a listing appends a million names, each without a copy of its own.
+    const size_t length = std::strlen(native);
+    if (m_names.size() + qsizetype(length) + 2 > kMostBytes) {
         m_names = QByteArray();
         return false;
     }
-    m_names.append(form.constData(), form.size() + 1); // with its end mark
+    const qsizetype start = m_names.size();
+    m_names.append(kInCodePage);
+    if (!appendInCodePage(m_names, native, length)) {
+        m_names.truncate(start);
+        m_names.append(kAsOnDisk);
+        m_names.append(native, qsizetype(length));
+    }
+    m_names.append('\0'); // the end mark
+    ++m_appended;
     return true;
 }
 
 void FolderNames::index()
 {
     std::vector<quint32> starts;
+    starts.reserve(size_t(m_appended));
     for (qsizetype at = 0; at < m_names.size(); at += qstrlen(m_names.constData() + at) + 1)
         starts.push_back(quint32(at + 1));
     // Decoding and folding the names is most of the work: it is shared out over the threads
@@ -108,6 +118,7 @@ void FolderNames::index()
                            });
     m_slots.assign(slotsFor(qsizetype(starts.size())), kEmpty);
     m_used = m_removed = 0;
+    m_appended = 0;
     for (size_t i = 0; i < starts.size(); ++i)
         place(starts[i], hashes[i]);
 }

@@ -45,4 +45,5 @@ private:
     QByteArray m_names;          // each entry: its form mark, its bytes, a NUL
     std::vector<quint32> m_slots; // one past where an entry starts in m_names
     qsizetype m_used = 0, m_removed = 0;
+    qsizetype m_appended = 0; // entries of a listing not indexed yet
 };

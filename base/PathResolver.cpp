@@ -414,14 +414,7 @@ void PathResolver::listAhead(const QString &folder)
     struct stat st;
     if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !folderwatch::reportsEveryChange(native))
         return;
-    {
-        QMutexLocker lock(&g_mutex);
-        const bool kept = std::any_of(g_digests.begin(), g_digests.end(), [&](const FolderDigest &d) {
-            return d.folder == native && d.watch >= 0 && d.device == st.st_dev && d.inode == st.st_ino;
-        });
-        if (kept)
-            return;
-    }
+    // A look-up of nothing: it lists the folder unless a watched listing of it is kept.
     findInFolderOnce(folder, QString(), &st);
 }
 

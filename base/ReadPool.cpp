@@ -4,12 +4,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <vector>
+
 #include <linux/close_range.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <thread>
-#include <vector>
 
 namespace readpool {
 namespace {
